@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The only persisted setting: whether sounds are on, in the Setting field of record 1 of the
+// category file.
+
+// True when the stripped Setting is "On" or empty. Opens the file read-only and never creates
+// it; a missing or empty category file reads as an empty Setting.
+bool LoadSoundSetting(const std::string& programDir);
+
+// Writes "On" or "Off" into bytes 90-189 of the category file and changes nothing else; a crash
+// leaves either the old or the new file whole. Never creates the file. Returns the reason in
+// the player's words when the setting could not be saved, nothing when it was.
+std::optional<std::string> SaveSoundSetting(const std::string& programDir, bool soundsOn);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The data files hold single-byte Windows-1252 text. The game works on those bytes (one byte
+// is one character) and converts to UTF-8 only for display.
+
+// Bytes that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+FFFD.
+std::string Cp1252ToUtf8(std::string_view cp1252);
+
+// Nothing when the text is not valid UTF-8 or holds a character Windows-1252 cannot hold.
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+
+// Capitals of Windows-1252 text: a-z and the accented small letters that have a capital.
+std::string Cp1252ToUpper(std::string_view cp1252);

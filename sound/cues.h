@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// The game's three sound cues, each a wave file in the program directory.
+enum class Cue {
+    Miss,            // draw.wav: a guessed letter occurs nowhere in the phrase
+    Solved,          // clap.wav: the last hidden letter was revealed
+    FigureComplete,  // dead.wav: the tenth figure part; also the About picture
+};
+
+// programDir + "/" + the cue's file name.
+std::string CuePath(const std::string& programDir, Cue cue);
