@@ -1,6 +1,22 @@
-#include <cstdio>
+#include <QApplication>
 
-int main() {
-    std::fprintf(stderr, "scaffle95: the game window is not built yet.\n");
-    return 1;
+#include "game/phrase_picker.h"
+#include "phrases/category_flags.h"
+#include "phrases/clock_random.h"
+#include "ui/art_resources.h"
+#include "ui/main_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(ScaffleIcon());
+
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    CategoryFlags flags;
+    ClockRandom random;
+    ScafflePhrasePicker picker(programDir, flags, random);
+
+    Main window(programDir, picker, random, flags);
+    if (!window.ShowAndStartUp())
+        return 1;
+    return QApplication::exec();
 }

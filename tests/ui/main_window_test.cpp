@@ -1,0 +1,714 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "game/phrase_picker.h"
+#include "modal_watch.h"
+#include "program_dir.h"
+#include "ui/board_canvas.h"
+#include "ui/main_window.h"
+#include "ui/select_cat.h"
+
+namespace {
+
+// The data files' picker, noting the window's pointer at every pick.
+class PointerSpyPicker : public PhrasePicker {
+  public:
+    PointerSpyPicker(const std::string& programDir, const CategoryFlags& flags,
+                     RandomSource& random)
+        : inner_(programDir, flags, random) {}
+
+    void Watch(const QWidget* window) { window_ = window; }
+    const std::vector<Qt::CursorShape>& Pointers() const { return pointers_; }
+
+    void NewPhrase() override {
+        Note();
+        inner_.NewPhrase();
+    }
+    std::string GetPhrase() const override { return inner_.GetPhrase(); }
+    std::string GetCategory() const override { return inner_.GetCategory(); }
+    bool NewPhraseExcept(const std::function<bool(std::string_view)>& isUnwanted) override {
+        Note();
+        return inner_.NewPhraseExcept(isUnwanted);
+    }
+
+  private:
+    void Note() {
+        if (window_)
+            pointers_.push_back(window_->cursor().shape());
+    }
+
+    ScafflePhrasePicker inner_;
+    const QWidget* window_ = nullptr;
+    std::vector<Qt::CursorShape> pointers_;
+};
+
+class MainTest : public ::testing::Test {
+  protected:
+    void SetUp() override { dir_.WriteOneCategory({"CAT", "DOG"}, "Off"); }
+
+    void Start() {
+        main_.reset();
+        picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
+        main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
+        picker_->Watch(main_.get());
+        main_->SetWavePlayer([this](const std::string& path) { played_.push_back(path); });
+        main_->SetProgramEnd([this] { ++ended_; });
+        ASSERT_TRUE(main_->ShowAndStartUp());
+        main_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    }
+
+    Game& TheGame() { return main_->TheGame(); }
+
+    QLabel* Letter(char letter) {
+        auto* label = main_->findChild<QLabel*>(QStringLiteral("lblLetter%1").arg(letter - 'A'));
+        EXPECT_NE(label, nullptr) << letter;
+        return label;
+    }
+
+    QAction* Action(const char* name) {
+        auto* action = main_->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action;
+    }
+
+  public:
+    void Click(char letter) { QTest::mouseClick(Letter(letter), Qt::LeftButton); }
+
+    // Typed at a widget of the window that is not the letter strip.
+    void Type(char character) {
+        QTest::keyClick(main_->findChild<QWidget*>(QStringLiteral("lblCat")), character);
+    }
+
+  protected:
+    int EnabledLetters() {
+        int enabled = 0;
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            enabled += Letter(letter)->isEnabled() ? 1 : 0;
+        return enabled;
+    }
+
+    std::string CategoryFileSetting() {
+        return dir_.ReadFile("sfcat.sfc").substr(CategoryRecord::kSettingOffset);
+    }
+
+    ProgramDir dir_;
+    CategoryFlags flags_;
+    FirstRecordRandom random_;
+    std::unique_ptr<PointerSpyPicker> picker_;
+    std::unique_ptr<Main> main_;
+    std::vector<std::string> played_;
+    int ended_ = 0;
+};
+
+TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
+    Start();
+    EXPECT_EQ(TheGame().CurrentPhrase(), "CAT");
+    EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("lblCat"))->text(),
+              QStringLiteral("Person"));
+    EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("CAT"));
+    EXPECT_EQ(EnabledLetters(), 26);
+    EXPECT_FALSE(main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"))->isActive());
+}
+
+TEST_F(MainTest, HourglassDuringStartUpAndNewGameOnly) {
+    Start();
+    ASSERT_EQ(picker_->Pointers().size(), 1u);
+    EXPECT_EQ(picker_->Pointers()[0], Qt::WaitCursor);
+    EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
+
+    QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(picker_->Pointers().size(), 2u);
+    EXPECT_EQ(picker_->Pointers()[1], Qt::WaitCursor);
+    EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A click on Q, or Q typed in either case: all guess Q.
+struct GuessInput {
+    const char* name;
+    std::function<void(MainTest&)> guess;
+};
+
+void PrintTo(const GuessInput& input, std::ostream* os) {
+    *os << input.name;
+}
+
+class MainGuessTest : public MainTest, public ::testing::WithParamInterface<GuessInput> {};
+
+TEST_P(MainGuessTest, GuessesQ) {
+    Start();
+    GetParam().guess(*this);
+    EXPECT_FALSE(Letter('Q')->isEnabled());
+    EXPECT_EQ(EnabledLetters(), 25);
+    EXPECT_EQ(TheGame().WrongCount(), 1);
+}
+
+TEST_P(MainGuessTest, GuessedLetterCannotBeGuessedAgain) {
+    Start();
+    GetParam().guess(*this);
+    Click('Q');
+    Type('q');
+    Type('Q');
+    EXPECT_EQ(TheGame().WrongCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MainGuessTest,
+    ::testing::Values(GuessInput{"ClickQ", [](MainTest& t) { t.Click('Q'); }},
+                      GuessInput{"TypeLowerQ", [](MainTest& t) { t.Type('q'); }},
+                      GuessInput{"TypeUpperQ", [](MainTest& t) { t.Type('Q'); }}),
+    [](const ::testing::TestParamInfo<GuessInput>& info) { return std::string(info.param.name); });
+
+TEST_F(MainTest, TypedLetterReachesTheWindowWhicheverWidgetHasTheFocus) {
+    Start();
+    QWidget* board = main_->findChild<QWidget*>(QStringLiteral("picBoard"));
+    board->setFocusPolicy(Qt::StrongFocus);
+    board->setFocus();
+    QTest::keyClick(board, 'x');
+    QTest::keyClick(main_->menuBar(), 'z');
+    EXPECT_FALSE(Letter('X')->isEnabled());
+    EXPECT_FALSE(Letter('Z')->isEnabled());
+    EXPECT_EQ(TheGame().WrongCount(), 2);
+}
+
+TEST_F(MainTest, ClickOnAHitShowsItAndCountsNoMiss) {
+    Start();
+    Click('A');
+    EXPECT_FALSE(Letter('A')->isEnabled());
+    EXPECT_EQ(TheGame().WrongCount(), 0);
+}
+
+struct NonLetter {
+    const char* name;
+    Qt::Key key;
+    const char* text;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const NonLetter& key, std::ostream* os) {
+    *os << key.name;
+}
+
+class MainNonLetterTest : public MainTest, public ::testing::WithParamInterface<NonLetter> {};
+
+TEST_P(MainNonLetterTest, DoesNothing) {
+    Start();
+    const NonLetter& key = GetParam();
+    QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, QString::fromUtf8(key.text));
+    QApplication::sendEvent(main_.get(), &press);
+    EXPECT_EQ(EnabledLetters(), 26);
+    EXPECT_EQ(TheGame().WrongCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MainNonLetterTest,
+    ::testing::Values(NonLetter{"Digit", Qt::Key_5, "5", Qt::NoModifier},
+                      NonLetter{"Space", Qt::Key_Space, " ", Qt::NoModifier},
+                      NonLetter{"Enter", Qt::Key_Return, "\r", Qt::NoModifier},
+                      NonLetter{"Apostrophe", Qt::Key_Apostrophe, "'", Qt::NoModifier},
+                      NonLetter{"AccentedE", Qt::Key_Eacute, "\xc3\xa9", Qt::NoModifier},
+                      NonLetter{"AltQ", Qt::Key_Q, "q", Qt::AltModifier},
+                      NonLetter{"CtrlQ", Qt::Key_Q, "\x11", Qt::ControlModifier}),
+    [](const ::testing::TestParamInfo<NonLetter>& info) { return std::string(info.param.name); });
+
+TEST_F(MainTest, AfterTheGameIsOverNoLetterWorksUntilNewGame) {
+    Start();
+    for (char miss : std::string("BDEFGHIJKL"))
+        Click(miss);
+    ASSERT_TRUE(TheGame().GameOver());
+    EXPECT_EQ(EnabledLetters(), 0);
+    EXPECT_TRUE(main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"))->isActive());
+
+    Click('M');
+    Type('m');
+    Type('C');
+    EXPECT_EQ(TheGame().WrongCount(), 10);
+
+    QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_FALSE(TheGame().GameOver());
+    EXPECT_EQ(TheGame().WrongCount(), 0);
+    EXPECT_EQ(EnabledLetters(), 26);
+    Type('m');
+    EXPECT_EQ(TheGame().WrongCount(), 1);
+}
+
+TEST_F(MainTest, GameOverTextGrowsAtTheTimersTicks) {
+    Start();
+    for (char miss : std::string("BDEFGHIJKL"))
+        Click(miss);
+    auto* lblCat = main_->findChild<QLabel*>(QStringLiteral("lblCat"));
+    EXPECT_TRUE(WaitUntil([lblCat] { return lblCat->text() == QStringLiteral("Game Over"); }))
+        << lblCat->text().toStdString();
+    EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+
+    QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(lblCat->text(), QStringLiteral("Person"));
+    EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
+    Start();
+    Click('C');
+    Click('A');
+    // Arrives while the solving guess processes pending events.
+    QCoreApplication::postEvent(main_.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q"));
+    ShownMessage won;
+    AcceptNextMessage(won);
+    QKeyEvent t(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
+    QApplication::sendEvent(main_.get(), &t);
+
+    ASSERT_TRUE(won.shown);
+    EXPECT_EQ(won.title, QStringLiteral("You Won!!"));
+    EXPECT_EQ(TheGame().CorrectCount(), 1);
+    EXPECT_EQ(TheGame().WrongCount(), 0);
+    EXPECT_EQ(TheGame().CurrentPhrase(), "DOG");
+    EXPECT_EQ(EnabledLetters(), 26);
+}
+
+bool HasBorder(QLabel* label) {
+    return label->frameShape() == QFrame::Box;
+}
+
+TEST_F(MainTest, HoverOverAFirstShowsNoBorderThenTheBorderFollowsTheMouse) {
+    Start();
+    QTest::mouseMove(Letter('A'));
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        EXPECT_FALSE(HasBorder(Letter(letter))) << letter;
+
+    QTest::mouseMove(Letter('B'));
+    EXPECT_TRUE(HasBorder(Letter('B')));
+    EXPECT_FALSE(HasBorder(Letter('A')));
+
+    QTest::mouseMove(Letter('A'));
+    EXPECT_TRUE(HasBorder(Letter('A')));
+    EXPECT_FALSE(HasBorder(Letter('B')));
+}
+
+TEST_F(MainTest, BorderStaysOnAGuessedLetterAndAcrossNewGame) {
+    Start();
+    QTest::mouseMove(Letter('Q'));
+    Click('Q');
+    EXPECT_FALSE(Letter('Q')->isEnabled());
+    EXPECT_TRUE(HasBorder(Letter('Q')));
+
+    QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(HasBorder(Letter('Q')));
+
+    QTest::mouseMove(Letter('R'));
+    EXPECT_TRUE(HasBorder(Letter('R')));
+    EXPECT_FALSE(HasBorder(Letter('Q')));
+}
+
+TEST_F(MainTest, DisabledLetterTakesNoHover) {
+    Start();
+    QTest::mouseMove(Letter('B'));
+    Click('Q');
+    QTest::mouseMove(Letter('Q'));
+    EXPECT_TRUE(HasBorder(Letter('B')));
+    EXPECT_FALSE(HasBorder(Letter('Q')));
+}
+
+struct Placed {
+    const char* name;
+    int left, top, width, height;  // twips
+};
+
+void PrintTo(const Placed& placed, std::ostream* os) {
+    *os << placed.name;
+}
+
+class MainGeometryTest : public MainTest, public ::testing::WithParamInterface<Placed> {};
+
+TEST_P(MainGeometryTest, ControlSitsAtItsTwips) {
+    Start();
+    const Placed& p = GetParam();
+    auto* widget = main_->findChild<QWidget*>(QString::fromLatin1(p.name));
+    ASSERT_NE(widget, nullptr);
+    QRect placed = widget->geometry();
+    if (std::string(p.name) == "Label1") {
+        // Measured inside the board's border.
+        ASSERT_EQ(widget->parentWidget()->objectName(), QStringLiteral("picBoard"));
+        placed.translate(-widget->parentWidget()->contentsRect().topLeft());
+    } else {
+        EXPECT_EQ(widget->parentWidget(), main_->centralWidget());
+    }
+    EXPECT_EQ(placed, QRect(p.left / 15, p.top / 15, p.width / 15, p.height / 15));
+}
+
+std::vector<Placed> WindowControls() {
+    std::vector<Placed> placed = {
+        {"lblCat", 120, 0, 7995, 495},          {"picBoard", 120, 480, 7995, 4875},
+        {"Label1", 360, 4200, 7275, 435},       {"Label2", 2820, 5760, 1815, 255},
+        {"imgPlatform", 4260, 960, 3495, 4215},
+    };
+    static const int lefts[26] = {60,   360,  660,  1020, 1380, 1740, 2040, 2400, 2760,
+                                  3000, 3300, 3600, 3840, 4200, 4500, 4800, 5100, 5400,
+                                  5700, 5940, 6240, 6600, 6900, 7260, 7560, 7860};
+    static const char* names[26] = {
+        "lblLetter0",  "lblLetter1",  "lblLetter2",  "lblLetter3",  "lblLetter4",  "lblLetter5",
+        "lblLetter6",  "lblLetter7",  "lblLetter8",  "lblLetter9",  "lblLetter10", "lblLetter11",
+        "lblLetter12", "lblLetter13", "lblLetter14", "lblLetter15", "lblLetter16", "lblLetter17",
+        "lblLetter18", "lblLetter19", "lblLetter20", "lblLetter21", "lblLetter22", "lblLetter23",
+        "lblLetter24", "lblLetter25"};
+    static const int widths[26] = {375, 315, 315, 315, 315, 315, 315, 375, 315, 315, 375, 315, 375,
+                                   315, 375, 315, 375, 375, 255, 315, 375, 375, 435, 315, 315, 315};
+    for (int i = 0; i < 26; ++i)
+        placed.push_back({names[i], lefts[i], 5460, widths[i], 435});
+    return placed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, MainGeometryTest, ::testing::ValuesIn(WindowControls()),
+                         [](const ::testing::TestParamInfo<Placed>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(MainTest, ClientAreaBelowTheMenuBarSitsAtItsPlaceOnTheScreen) {
+    Start();
+    EXPECT_EQ(main_->windowTitle(), QStringLiteral("Scaffle 95"));
+    QWidget* client = main_->centralWidget();
+    EXPECT_EQ(client->mapToGlobal(QPoint(0, 0)), QPoint(105 / 15, 690 / 15));
+    EXPECT_EQ(client->size(), QSize(8265 / 15, 5970 / 15));
+    EXPECT_EQ(main_->menuBar()->geometry().bottom() + 1, client->geometry().top());
+}
+
+TEST_F(MainTest, EnlargingTheWindowMovesNoControl) {
+    Start();
+    std::vector<std::pair<QWidget*, QRect>> before;
+    for (QWidget* child : main_->centralWidget()->findChildren<QWidget*>())
+        before.emplace_back(child, child->geometry());
+    main_->resize(main_->width() + 200, main_->height() + 150);
+    QTest::qWait(20);
+    EXPECT_GT(main_->centralWidget()->width(), 8265 / 15);
+    for (const auto& [child, geometry] : before)
+        EXPECT_EQ(child->geometry(), geometry) << child->objectName().toStdString();
+    EXPECT_LT(main_->minimumSize().width(), main_->maximumSize().width());
+}
+
+TEST_F(MainTest, EachRightHandNeighbourLiesOnTop) {
+    Start();
+    QWidget* client = main_->centralWidget();
+    int overlaps = 0;
+    for (char letter = 'A'; letter < 'Z'; ++letter) {
+        const QRect left = Letter(letter)->geometry();
+        const QRect right = Letter(letter + 1)->geometry();
+        const QRect shared = left.intersected(right);
+        if (shared.isEmpty())
+            continue;
+        ++overlaps;
+        EXPECT_EQ(client->childAt(shared.center()), Letter(letter + 1)) << letter;
+    }
+    EXPECT_EQ(overlaps, 21);
+}
+
+struct Styled {
+    const char* name;
+    int pixelSize;
+    bool bold;
+    bool italic;
+};
+
+void PrintTo(const Styled& styled, std::ostream* os) {
+    *os << styled.name;
+}
+
+class MainFontTest : public MainTest, public ::testing::WithParamInterface<Styled> {};
+
+TEST_P(MainFontTest, UsesTheSerifFaceAtItsPixelSize) {
+    Start();
+    const Styled& s = GetParam();
+    auto* widget = main_->findChild<QWidget*>(QString::fromLatin1(s.name));
+    ASSERT_NE(widget, nullptr);
+    const QFont font = widget->font();
+    EXPECT_EQ(font.pixelSize(), s.pixelSize);
+    EXPECT_EQ(font.bold(), s.bold);
+    EXPECT_EQ(font.italic(), s.italic);
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Serif"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, MainFontTest,
+    ::testing::Values(Styled{"Client", 21, false, true}, Styled{"picBoard", 21, false, true},
+                      Styled{"lblCat", 27, true, false}, Styled{"Label1", 16, false, false},
+                      Styled{"lblLetter0", 24, true, false},
+                      Styled{"lblLetter25", 24, true, false}),
+    [](const ::testing::TestParamInfo<Styled>& info) { return std::string(info.param.name); });
+
+TEST_F(MainTest, LabelsAreOpaqueWithTheirColoursAndAlignment) {
+    Start();
+    const QColor face = main_->palette().color(QPalette::Window);
+    auto* lblCat = main_->findChild<QLabel*>(QStringLiteral("lblCat"));
+    auto* label1 = main_->findChild<QLabel*>(QStringLiteral("Label1"));
+    EXPECT_TRUE(lblCat->autoFillBackground());
+    EXPECT_EQ(lblCat->palette().color(QPalette::Window), face);
+    EXPECT_EQ(lblCat->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(label1->autoFillBackground());
+    EXPECT_EQ(label1->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(label1->text().isEmpty());
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        QLabel* label = Letter(letter);
+        EXPECT_EQ(label->text(), QString(QChar(letter)));
+        EXPECT_TRUE(label->autoFillBackground());
+        EXPECT_EQ(label->palette().color(QPalette::Window), face);
+        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        EXPECT_EQ(label->frameShape(), QFrame::NoFrame);
+    }
+    EXPECT_FALSE(main_->findChild<QWidget*>(QStringLiteral("Label2"))->isVisible());
+    auto* platform = main_->findChild<QLabel*>(QStringLiteral("imgPlatform"));
+    EXPECT_FALSE(platform->isVisible());
+    EXPECT_EQ(platform->pixmap().size(), QSize(210, 171));
+}
+
+struct MenuEntry {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+};
+
+void PrintTo(const MenuEntry& entry, std::ostream* os) {
+    *os << entry.name;
+}
+
+class MainMenuTest : public MainTest, public ::testing::WithParamInterface<MenuEntry> {};
+
+TEST_P(MainMenuTest, EntryHasItsCaptionAndShortcut) {
+    Start();
+    const MenuEntry& entry = GetParam();
+    QAction* action = main_->findChild<QAction*>(QString::fromLatin1(entry.name));
+    if (!action) {
+        auto* menu = main_->findChild<QMenu*>(QString::fromLatin1(entry.name));
+        ASSERT_NE(menu, nullptr) << entry.name;
+        action = menu->menuAction();
+    }
+    EXPECT_EQ(action->text().toStdString(), entry.caption);
+    EXPECT_EQ(action->shortcut().toString().toStdString(), entry.shortcut);
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_TRUE(action->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MainMenuTest,
+    ::testing::Values(
+        MenuEntry{"mnuFile", "&File", ""}, MenuEntry{"mnuFileNew", "&New Game", "Ctrl+N"},
+        MenuEntry{"mnuFileExit", "E&xit", ""}, MenuEntry{"mnuOptions", "&Options", ""},
+        MenuEntry{"mnuOptionsSelectCat", "Select &Categories...", ""},
+        MenuEntry{"mnuSounds", "&Sounds", "Ctrl+S"}, MenuEntry{"mnuHelp", "&Help", ""},
+        MenuEntry{"mnuHelpAbout", "&About Scaffle 95...", ""}),
+    [](const ::testing::TestParamInfo<MenuEntry>& info) { return std::string(info.param.name); });
+
+std::vector<std::string> NamesOf(const QList<QAction*>& actions) {
+    std::vector<std::string> names;
+    for (const QAction* action : actions) {
+        const auto* menu = action->menu();
+        names.push_back(menu ? menu->objectName().toStdString()
+                             : action->objectName().toStdString());
+    }
+    return names;
+}
+
+TEST_F(MainTest, MenusHoldTheirEntriesInOrder) {
+    Start();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(NamesOf(main_->menuBar()->actions()), (Names{"mnuFile", "mnuOptions", "mnuHelp"}));
+    EXPECT_EQ(NamesOf(main_->findChild<QMenu*>(QStringLiteral("mnuFile"))->actions()),
+              (Names{"mnuFileNew", "Sep1", "mnuFileExit"}));
+    EXPECT_EQ(NamesOf(main_->findChild<QMenu*>(QStringLiteral("mnuOptions"))->actions()),
+              (Names{"mnuOptionsSelectCat", "Sep2", "mnuSounds"}));
+    EXPECT_EQ(NamesOf(main_->findChild<QMenu*>(QStringLiteral("mnuHelp"))->actions()),
+              (Names{"mnuHelpAbout"}));
+    EXPECT_TRUE(Action("Sep1")->isSeparator());
+    EXPECT_TRUE(Action("Sep2")->isSeparator());
+    EXPECT_TRUE(Action("mnuSounds")->isCheckable());
+}
+
+TEST_F(MainTest, CtrlSTogglesSoundsAndTheNextCueFollows) {
+    Start();
+    QAction* sounds = Action("mnuSounds");
+    EXPECT_FALSE(sounds->isChecked());
+    QTest::keyClick(main_.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(sounds->isChecked());
+    EXPECT_TRUE(main_->SoundsOn());
+    Click('Q');
+    EXPECT_EQ(played_, std::vector<std::string>{dir_.Path() + "/draw.wav"});
+
+    sounds->trigger();
+    EXPECT_FALSE(main_->SoundsOn());
+    Click('R');
+    EXPECT_EQ(played_.size(), 1u);
+}
+
+struct MessageCase {
+    const char* name;
+    MessageStyle style;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainMessageTest : public MainTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(MainMessageTest, ShowsTheButtonsAndIconOfItsCode) {
+    Start();
+    ShownMessage shown;
+    AcceptNextMessage(shown);
+    main_->ShowMessage("First line\r\nsecond line", GetParam().style, "A title");
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(shown.title, QStringLiteral("A title"));
+    EXPECT_EQ(shown.text, QStringLiteral("First line\nsecond line"));
+    EXPECT_EQ(shown.icon, GetParam().icon);
+    EXPECT_EQ(shown.buttons, static_cast<int>(GetParam().buttons));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, MainMessageTest,
+    ::testing::Values(MessageCase{"OkOnly", MessageStyle::OkOnly, QMessageBox::NoIcon,
+                                  QMessageBox::Ok},
+                      MessageCase{"OkOnlyCritical", MessageStyle::OkOnlyCritical,
+                                  QMessageBox::Critical, QMessageBox::Ok},
+                      MessageCase{"OkCancelExclamation", MessageStyle::OkCancelExclamation,
+                                  QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel}),
+    [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+class MainExitTest : public MainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MainExitTest, ExitStoresTheSoundSettingAndTheNextStartReadsIt) {
+    const bool soundsOn = GetParam();
+    Start();
+    const std::string before = dir_.ReadFile("sfcat.sfc");
+    Action("mnuSounds")->setChecked(soundsOn);
+    Action("mnuFileExit")->trigger();
+    EXPECT_EQ(ended_, 1);
+
+    const std::string after = dir_.ReadFile("sfcat.sfc");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, 90), before.substr(0, 90));
+    EXPECT_EQ(after.substr(90), PadField(soundsOn ? "On" : "Off", 100));
+
+    Start();
+    EXPECT_EQ(Action("mnuSounds")->isChecked(), soundsOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, MainExitTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SoundsOn" : "SoundsOff");
+                         });
+
+TEST_F(MainTest, ExitWhoseSaveFailsSaysSoAndStillEnds) {
+    Start();
+    dir_.RemoveFile("sfcat.sfc");
+    ShownMessage shown;
+    int endedWhenShown = -1;
+    WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        shown.shown = true;
+        shown.text = box->text();
+        shown.title = box->windowTitle();
+        endedWhenShown = ended_;
+        box->button(QMessageBox::Ok)->click();
+    });
+    Action("mnuFileExit")->trigger();
+
+    ASSERT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("The sound setting could not be saved.\n")))
+        << shown.text.toStdString();
+    EXPECT_GT(shown.text.size(), QStringLiteral("The sound setting could not be saved.\n").size());
+    EXPECT_EQ(shown.title, QStringLiteral("Scaffle 95"));
+    EXPECT_EQ(endedWhenShown, 0);
+    EXPECT_EQ(ended_, 1);
+}
+
+TEST_F(MainTest, ExitStopsTheGameOverTimer) {
+    Start();
+    for (char miss : std::string("BDEFGHIJKL"))
+        Click(miss);
+    auto* timer = main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"));
+    ASSERT_TRUE(timer->isActive());
+    Action("mnuFileExit")->trigger();
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(MainTest, ClosingByTheFrameDoesNotSave) {
+    Start();
+    const std::string before = dir_.ReadFile("sfcat.sfc");
+    QTest::keyClick(main_.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(main_->close());
+    EXPECT_FALSE(main_->isVisible());
+    EXPECT_EQ(ended_, 0);
+    EXPECT_EQ(dir_.ReadFile("sfcat.sfc"), before);
+}
+
+TEST_F(MainTest, SelectCategoriesEditsTheFlagsAndOpensAnewEachTime) {
+    Start();
+    WhenModalOpens(QStringLiteral("SelectCat"), [](QWidget* dialog) {
+        // Typing in the dialog guesses nothing.
+        QTest::keyClick(dialog, 'q');
+        for (auto* box : dialog->findChildren<QCheckBox*>())
+            box->setChecked(box->objectName() == QStringLiteral("chkTV"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    Action("mnuOptionsSelectCat")->trigger();
+    EXPECT_EQ(flags_.CatTV, 1);
+    EXPECT_EQ(flags_.CatPerson + flags_.CatThing + flags_.CatPlace + flags_.CatMovie, 0);
+    EXPECT_TRUE(main_->findChildren<SelectCat*>().isEmpty());
+    EXPECT_TRUE(Letter('Q')->isEnabled());
+    // The puzzle on the board stays.
+    EXPECT_EQ(TheGame().CurrentPhrase(), "CAT");
+
+    std::vector<std::string> ticked;
+    WhenModalOpens(QStringLiteral("SelectCat"), [&ticked](QWidget* dialog) {
+        for (auto* box : dialog->findChildren<QCheckBox*>()) {
+            if (box->isChecked())
+                ticked.push_back(box->objectName().toStdString());
+        }
+        dialog->close();
+    });
+    Action("mnuOptionsSelectCat")->trigger();
+    EXPECT_EQ(ticked, std::vector<std::string>{"chkTV"});
+}
+
+TEST_F(MainTest, AboutPicturePlaysTheFigureCompleteCueWithSoundsOff) {
+    Start();
+    ASSERT_FALSE(main_->SoundsOn());
+    bool opened = false;
+    WhenModalOpens(QStringLiteral("About"), [&opened](QWidget* dialog) {
+        opened = true;
+        QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("Image1")), Qt::LeftButton);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Action("mnuHelpAbout")->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(played_, std::vector<std::string>{dir_.Path() + "/dead.wav"});
+}
+
+TEST_F(MainTest, AllThreeWindowsCarryTheIcon) {
+    Start();
+    EXPECT_FALSE(main_->windowIcon().isNull());
+    std::vector<bool> iconShown;
+    for (const char* command : {"mnuOptionsSelectCat", "mnuHelpAbout"}) {
+        const QString name = QString::fromLatin1(command) == QStringLiteral("mnuHelpAbout")
+                                 ? QStringLiteral("About")
+                                 : QStringLiteral("SelectCat");
+        WhenModalOpens(name, [&iconShown](QWidget* dialog) {
+            iconShown.push_back(!dialog->windowIcon().isNull());
+            dialog->close();
+        });
+        Action(command)->trigger();
+    }
+    EXPECT_EQ(iconShown, (std::vector<bool>{true, true}));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "ui/about_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <utility>
+
+#include "sound/cues.h"
+#include "ui/art_resources.h"
+#include "ui/click_label.h"
+#include "ui/dialog_font.h"
+#include "ui/twips_rect.h"
+
+namespace {
+
+// Three lines in the dialog's font within the label's width.
+constexpr char kNotice[] =
+    "This program is freeware: copy it and give it away as you like. "
+    "Write to scaffle95@example.org with your ideas.";
+
+}  // namespace
+
+About::About(std::string programDir, WavePlayer play, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      programDir_(std::move(programDir)),
+      play_(std::move(play)) {
+    setObjectName(QStringLiteral("About"));
+    setWindowTitle(QStringLiteral("About Scaffle 95"));
+    setFont(DialogFont());
+    setGeometry(TwipsRect(1140, 1515, 4440, 1905));
+    setFixedSize(size());
+
+    auto* image = new ClickLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(TwipsRect(300, 300, 675, 735));
+    image->setScaledContents(true);
+    image->setPixmap(ScaffleIcon().pixmap(32, 32));
+    connect(image, &ClickLabel::Clicked, this,
+            [this] { play_(CuePath(programDir_, Cue::FigureComplete)); });
+
+    auto* author = new QLabel(QStringLiteral("Scaffle 95 by the Scaffle 95 team"), this);
+    author->setObjectName(QStringLiteral("Label1"));
+    author->setGeometry(TwipsRect(1140, 240, 3135, 255));
+    author->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    auto* notice = new QLabel(QString::fromUtf8(kNotice), this);
+    notice->setObjectName(QStringLiteral("Label2"));
+    notice->setGeometry(TwipsRect(1140, 540, 3135, 675));
+    notice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    notice->setWordWrap(true);
+
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setGeometry(TwipsRect(1620, 1380, 1395, 315));
+    ok->setDefault(true);
+    ok->setFocus();
+    // OK is also the cancel button: QDialog closes on Esc by itself.
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

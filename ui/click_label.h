@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that reports clicks (press and release of the left button inside it) and mouse
+// moves. A disabled label reports neither, as Qt delivers it no mouse events.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit ClickLabel(QWidget* parent = nullptr);
+
+  signals:
+    void Clicked();
+    void MouseMoved();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    bool pressed_ = false;
+};

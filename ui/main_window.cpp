@@ -1,0 +1,354 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "phrases/sound_setting.h"
+#include "sound/play_wave.h"
+#include "ui/art_resources.h"
+#include "ui/board_canvas.h"
+#include "ui/click_label.h"
+#include "ui/dialog_font.h"
+#include "ui/message_box.h"
+#include "ui/select_cat.h"
+#include "ui/twips_rect.h"
+
+namespace {
+
+struct LetterBox {
+    int left;
+    int width;
+};
+
+// Twips; the lefts follow no formula, and neighbours overlap or leave gaps.
+constexpr std::array<LetterBox, 26> kLetterBoxes{{
+    {60, 375},   {360, 315},  {660, 315},  {1020, 315}, {1380, 315}, {1740, 315}, {2040, 315},
+    {2400, 375}, {2760, 315}, {3000, 315}, {3300, 375}, {3600, 315}, {3840, 375}, {4200, 315},
+    {4500, 375}, {4800, 315}, {5100, 375}, {5400, 375}, {5700, 255}, {5940, 315}, {6240, 375},
+    {6600, 375}, {6900, 435}, {7260, 315}, {7560, 315}, {7860, 315},
+}};
+constexpr int kLetterTop = 5460;
+constexpr int kLetterHeight = 435;
+
+// The client area below the menu bar, and where its top-left corner sits on the screen.
+constexpr int kClientWidth = 8265;
+constexpr int kClientHeight = 5970;
+constexpr int kClientLeft = 105;
+constexpr int kClientTop = 690;
+
+const QString kSerif = QStringLiteral("Times New Roman");
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor ColourOf(PaletteColour colour) {
+    switch (colour) {
+        case PaletteColour::DarkRed:
+            return QColor(128, 0, 0);
+        case PaletteColour::Black:
+            break;
+    }
+    return QColor(0, 0, 0);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect rect,
+                  const QFont& font, Qt::Alignment alignment) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(rect);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(true);
+    // With a border the text would otherwise move in by half an "x".
+    label->setIndent(0);
+    return label;
+}
+
+void SetLabelColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void EndProcessAtOnce() {
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+}  // namespace
+
+Main::Main(std::string programDir, PhrasePicker& picker, RandomSource& random, CategoryFlags& flags,
+           QWidget* parent)
+    : QMainWindow(parent),
+      programDir_(std::move(programDir)),
+      flags_(flags),
+      play_([](const std::string& path) { ::PlayWave(path); }),
+      endProgram_(EndProcessAtOnce) {
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Scaffle 95"));
+    setWindowIcon(ScaffleIcon());
+
+    BuildControls();
+    BuildMenus();
+
+    const QRect client = TwipsRect(kClientLeft, kClientTop, kClientWidth, kClientHeight);
+    const int menuHeight = menuBar()->sizeHint().height();
+    setGeometry(client.adjusted(0, -menuHeight, 0, 0));
+
+    game_ = std::make_unique<Game>(*this, picker, random, flags_, programDir_);
+    qApp->installEventFilter(this);
+}
+
+Main::~Main() {
+    qApp->removeEventFilter(this);
+    tmrGameOver_->stop();
+}
+
+void Main::BuildControls() {
+    // Controls keep their place and size when the window is resized: no layout, and the
+    // rest of the window shows the face colour.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    // The window's font; the board and its text measure use it. The menus keep the
+    // desktop's font.
+    client->setFont(PixelFont(kSerif, 21, false, true));
+    setCentralWidget(client);
+
+    lblCat_ = MakeLabel(client, "lblCat", QStringLiteral("Label1"), TwipsRect(120, 0, 7995, 495),
+                        PixelFont(kSerif, 27, true), Qt::AlignHCenter | Qt::AlignTop);
+
+    picBoard_ = new BoardCanvas(client);
+    picBoard_->setObjectName(QStringLiteral("picBoard"));
+    picBoard_->setGeometry(TwipsRect(120, 480, 7995, 4875));
+
+    // Positions on the board are measured inside its border.
+    label1_ =
+        MakeLabel(picBoard_, "Label1", QString(),
+                  TwipsRect(360, 4200, 7275, 435).translated(picBoard_->contentsRect().topLeft()),
+                  PixelFont(kSerif, 16), Qt::AlignHCenter | Qt::AlignTop);
+    SetLabelColour(label1_, QPalette::Window, Qt::white);
+
+    label2_ =
+        MakeLabel(client, "Label2", QStringLiteral("Label1"), TwipsRect(2820, 5760, 1815, 255),
+                  DialogFont(), Qt::AlignLeft | Qt::AlignTop);
+    label2_->hide();
+
+    imgPlatform_ = new QLabel(client);
+    imgPlatform_->setObjectName(QStringLiteral("imgPlatform"));
+    imgPlatform_->setGeometry(TwipsRect(4260, 960, 3495, 4215));
+    imgPlatform_->setPixmap(GallowsPicture());
+    imgPlatform_->hide();
+
+    const QFont letterFont = PixelFont(kSerif, 24, true);
+    for (int i = 0; i < 26; ++i) {
+        auto* letter = new ClickLabel(client);
+        letter->setObjectName(QStringLiteral("lblLetter%1").arg(i));
+        letter->setText(QString(QChar('A' + i)));
+        letter->setGeometry(
+            TwipsRect(kLetterBoxes[i].left, kLetterTop, kLetterBoxes[i].width, kLetterHeight));
+        letter->setFont(letterFont);
+        letter->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        letter->setAutoFillBackground(true);
+        letter->setIndent(0);
+        // Each right-hand neighbour lies on top, so every letter, drawn at the left of its
+        // box, stays whole.
+        letter->raise();
+        connect(letter, &ClickLabel::MouseMoved, this, [this, i] { HoverStep(i); });
+        connect(letter, &ClickLabel::Clicked, this, [this, i] { GuessStep(i); });
+        lblLetter_[i] = letter;
+    }
+
+    tmrGameOver_ = new QTimer(this);
+    tmrGameOver_->setObjectName(QStringLiteral("tmrGameOver"));
+    tmrGameOver_->setInterval(100);
+    connect(tmrGameOver_, &QTimer::timeout, this, [this] { game_->GameOverTick(); });
+}
+
+void Main::BuildMenus() {
+    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction* mnuFileNew = mnuFile->addAction(QStringLiteral("&New Game"));
+    mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
+    mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(mnuFileNew, &QAction::triggered, this, [this] { game_->NewGame(); });
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("Sep1"));
+    QAction* mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+    connect(mnuFileExit, &QAction::triggered, this, &Main::ExitCommand);
+
+    QMenu* mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
+    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    QAction* mnuOptionsSelectCat = mnuOptions->addAction(QStringLiteral("Select &Categories..."));
+    mnuOptionsSelectCat->setObjectName(QStringLiteral("mnuOptionsSelectCat"));
+    connect(mnuOptionsSelectCat, &QAction::triggered, this, &Main::SelectCategoriesCommand);
+    mnuOptions->addSeparator()->setObjectName(QStringLiteral("Sep2"));
+    mnuSounds_ = mnuOptions->addAction(QStringLiteral("&Sounds"));
+    mnuSounds_->setObjectName(QStringLiteral("mnuSounds"));
+    mnuSounds_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Checking the item toggles the mark, which is SoundsOn itself.
+    mnuSounds_->setCheckable(true);
+    mnuSounds_->setChecked(true);
+
+    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About Scaffle 95..."));
+    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+    connect(mnuHelpAbout, &QAction::triggered, this, &Main::AboutCommand);
+}
+
+bool Main::ShowAndStartUp() {
+    show();
+    SetBusyPointer(true);
+    QCoreApplication::processEvents();
+    return game_->StartUp();
+}
+
+void Main::SetWavePlayer(WavePlayer play) {
+    play_ = std::move(play);
+}
+
+void Main::SetProgramEnd(std::function<void()> end) {
+    endProgram_ = std::move(end);
+}
+
+void Main::HoverStep(int index) {
+    if (index == HotLetter)
+        return;
+    lblLetter_[HotLetter]->setFrameStyle(QFrame::NoFrame);
+    lblLetter_[index]->setFrameStyle(QFrame::Box | QFrame::Plain);
+    HotLetter = static_cast<std::int16_t>(index);
+}
+
+void Main::GuessStep(int index) {
+    // Input that arrives while a guess is being applied (pending events are processed
+    // inside it) would land on a puzzle that may already be solved or over.
+    if (game_->IsApplyingGuess())
+        return;
+    lblLetter_[index]->setEnabled(false);
+    game_->GuessLetter(lblLetter_[index]->text().toStdString());
+}
+
+bool Main::KeyStep(const QKeyEvent& key) {
+    // Ctrl and Alt combinations are shortcuts and access keys, not typed letters.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key.text();
+    if (text.size() != 1)
+        return false;
+    const char16_t c = text.at(0).unicode();
+    int index = -1;
+    if (c >= u'A' && c <= u'Z')
+        index = c - u'A';
+    else if (c >= u'a' && c <= u'z')
+        index = c - u'a';
+    if (index < 0)
+        return false;
+    if (lblLetter_[index]->isEnabled())
+        GuessStep(index);
+    return true;
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        if (KeyStep(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Main::ExitCommand() {
+    if (const auto failure = SaveSoundSetting(programDir_, SoundsOn())) {
+        ShowMessageBox(this, "The sound setting could not be saved.\r\n" + *failure,
+                       MessageStyle::OkOnlyCritical, "Scaffle 95");
+    }
+    tmrGameOver_->stop();
+    endProgram_();
+}
+
+void Main::SelectCategoriesCommand() {
+    SelectCat dialog(flags_, this);
+    dialog.exec();
+}
+
+void Main::AboutCommand() {
+    About dialog(
+        programDir_, [this](const std::string& path) { play_(path); }, this);
+    dialog.exec();
+}
+
+BoardSurface& Main::Board() {
+    return *picBoard_;
+}
+
+void Main::SetCategoryCaption(std::string_view text) {
+    lblCat_->setText(FromUtf8(text));
+}
+
+void Main::SetCategoryColour(PaletteColour colour) {
+    SetLabelColour(lblCat_, QPalette::WindowText, ColourOf(colour));
+}
+
+void Main::SetScoreCaption(std::string_view text) {
+    label1_->setText(FromUtf8(text));
+}
+
+void Main::SetPhraseCaption(std::string_view text) {
+    label2_->setText(FromUtf8(text));
+}
+
+void Main::EnableAllLetters() {
+    for (ClickLabel* letter : lblLetter_)
+        letter->setEnabled(true);
+}
+
+void Main::DisableAllLetters() {
+    for (ClickLabel* letter : lblLetter_)
+        letter->setEnabled(false);
+}
+
+void Main::ShowMessage(std::string_view text, MessageStyle style, std::string_view title) {
+    ShowMessageBox(this, text, style, title);
+}
+
+void Main::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+void Main::SetBusyPointer(bool busy) {
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void Main::StartGameOverTimer() {
+    tmrGameOver_->start();
+}
+
+void Main::StopGameOverTimer() {
+    tmrGameOver_->stop();
+}
+
+bool Main::SoundsOn() const {
+    return mnuSounds_->isChecked();
+}
+
+void Main::SetSoundsOn(bool on) {
+    mnuSounds_->setChecked(on);
+}
+
+void Main::PlayWave(const std::string& path) {
+    play_(path);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/game.h"
+#include "game/game_view.h"
+#include "ui/about_dialog.h"
+
+class BoardCanvas;
+class ClickLabel;
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QTimer;
+
+// The main window, in which the whole game is played: the category line, the board, the
+// letter strip and the menus. It turns clicks and typed letters into guesses and offers the
+// game everything it touches of the window (GameView). Controls carry their names as
+// objectName; the letters are "lblLetter0" to "lblLetter25".
+class Main : public QMainWindow, public GameView {
+    Q_OBJECT
+  public:
+    // The picker, the generator and the flags must outlive the window.
+    Main(std::string programDir, PhrasePicker& picker, RandomSource& random, CategoryFlags& flags,
+         QWidget* parent = nullptr);
+    ~Main() override;
+
+    // Shows the window with the hourglass, lets it paint, then runs the game's start-up.
+    // False when the phrase data cannot serve the first puzzle; the player has been told why.
+    bool ShowAndStartUp();
+
+    Game& TheGame() { return *game_; }
+
+    // The player of every cue and of the About picture; PlayWave unless replaced.
+    void SetWavePlayer(WavePlayer play);
+    // What File > Exit does once the setting is saved. By default the process ends at once,
+    // so no other handler runs.
+    void SetProgramEnd(std::function<void()> end);
+
+    // GameView
+    BoardSurface& Board() override;
+    void SetCategoryCaption(std::string_view text) override;
+    void SetCategoryColour(PaletteColour colour) override;
+    void SetScoreCaption(std::string_view text) override;
+    void SetPhraseCaption(std::string_view text) override;
+    void EnableAllLetters() override;
+    void DisableAllLetters() override;
+    void ShowMessage(std::string_view text, MessageStyle style, std::string_view title) override;
+    void ProcessPendingEvents() override;
+    void SetBusyPointer(bool busy) override;
+    void StartGameOverTimer() override;
+    void StopGameOverTimer() override;
+    bool SoundsOn() const override;
+    void SetSoundsOn(bool on) override;
+    void PlayWave(const std::string& path) override;
+
+  protected:
+    // Key preview: typed letters reach the window whichever of its widgets has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildControls();
+    void BuildMenus();
+
+    void HoverStep(int index);
+    void GuessStep(int index);
+    // True when the key is a letter key, which the window then takes for itself.
+    bool KeyStep(const QKeyEvent& key);
+
+    void ExitCommand();
+    void SelectCategoriesCommand();
+    void AboutCommand();
+
+    std::string programDir_;
+    CategoryFlags& flags_;
+    WavePlayer play_;
+    std::function<void()> endProgram_;
+
+    QLabel* lblCat_ = nullptr;
+    BoardCanvas* picBoard_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* imgPlatform_ = nullptr;
+    QTimer* tmrGameOver_ = nullptr;
+    std::array<ClickLabel*, 26> lblLetter_{};
+    QAction* mnuSounds_ = nullptr;
+
+    // The letter that carries the hover border; A until another letter is hovered.
+    std::int16_t HotLetter = 0;
+
+    std::unique_ptr<Game> game_;
+};

@@ -1,0 +1,30 @@
+#include "ui/message_box.h"
+
+#include <QMessageBox>
+#include <QString>
+
+void ShowMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
+                    std::string_view title) {
+    QString body = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString caption = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    switch (style) {
+        case MessageStyle::OkOnly:
+            break;
+        case MessageStyle::OkOnlyCritical:
+            icon = QMessageBox::Critical;
+            break;
+        case MessageStyle::OkCancelExclamation:
+            icon = QMessageBox::Warning;
+            buttons = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+    }
+
+    QMessageBox box(icon, caption, body, buttons, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+#include "phrases/category_flags.h"
+
+class QCheckBox;
+class QPushButton;
+
+// The category selection dialog. Its boxes start from the flags; only OK with at least one box
+// ticked writes them back, so the flags never end up all 0. Enter and Esc run OK's logic; the
+// close box closes without a change. Create one per opening and run it with exec().
+class SelectCat : public QDialog {
+    Q_OBJECT
+  public:
+    // flags must outlive the dialog.
+    explicit SelectCat(CategoryFlags& flags, QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void OkPressed();
+
+    CategoryFlags& flags_;
+    QCheckBox* chkMovie_;
+    QCheckBox* chkPerson_;
+    QCheckBox* chkPlace_;
+    QCheckBox* chkTV_;
+    QCheckBox* chkThing_;
+    QPushButton* cmdOK_;
+};
