@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "sound/wave_player.h"
+
+// Plays wave files through SDL2's audio subsystem, which it starts at the first play rather than
+// at construction. Each play opens a device for the file's own format, queues all samples, waits
+// until they have been heard and closes the device again. Any SDL failure returns at once; the
+// wait is bounded, so a driver that stops consuming cannot hang the caller.
+class SdlWavePlayer : public WavePlayer {
+public:
+    SdlWavePlayer() = default;
+    ~SdlWavePlayer() override;
+    SdlWavePlayer(const SdlWavePlayer&) = delete;
+    SdlWavePlayer& operator=(const SdlWavePlayer&) = delete;
+
+    void PlayToEnd(const std::string& path) override;
+
+private:
+    bool StartAudio();
+
+    bool audioStarted_ = false;
+};
