@@ -12,6 +12,6 @@ bool DiskFileProbe::IsVisibleRegularFile(const std::string& path) {
     if (nameStart >= path.size() || path[nameStart] == '.') {
         return false;
     }
-    struct stat status{};
+    struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }

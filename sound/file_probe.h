@@ -4,7 +4,7 @@
 
 // Answers whether a path names a file that a player may open.
 class FileProbe {
-public:
+  public:
     virtual ~FileProbe() = default;
     virtual bool IsVisibleRegularFile(const std::string& path) = 0;
 };
@@ -13,6 +13,6 @@ public:
 // own name does not start with '.'. Directories, FIFOs, sockets and devices do not count, so
 // opening the file can never block.
 class DiskFileProbe : public FileProbe {
-public:
+  public:
     bool IsVisibleRegularFile(const std::string& path) override;
 };

@@ -20,7 +20,7 @@ constexpr Milliseconds kStallAllowance{2000};
 constexpr Milliseconds kPollInterval{5};
 
 class LoadedWave {
-public:
+  public:
     explicit LoadedWave(const std::string& path) {
         if (SDL_LoadWAV(path.c_str(), &spec_, &samples_, &length_) == nullptr) {
             samples_ = nullptr;
@@ -40,7 +40,7 @@ public:
     const Uint8* Samples() const { return samples_; }
     Uint32 Length() const { return length_; }
 
-private:
+  private:
     SDL_AudioSpec spec_{};
     Uint8* samples_ = nullptr;
     Uint32 length_ = 0;
@@ -49,7 +49,7 @@ private:
 // The device takes the file's own format, rate and channels, so it plays exactly the file's
 // samples (SDL converts for the hardware itself); only its buffer size may differ.
 class OpenDevice {
-public:
+  public:
     explicit OpenDevice(const SDL_AudioSpec& wanted)
         : id_(SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained_,
                                   SDL_AUDIO_ALLOW_SAMPLES_CHANGE)) {}
@@ -64,7 +64,14 @@ public:
     SDL_AudioDeviceID Id() const { return id_; }
     const SDL_AudioSpec& Obtained() const { return obtained_; }
 
-private:
+    // Leaves the device open for good: closing it would wait for its audio thread.
+    void Abandon() {
+        SDL_PauseAudioDevice(id_, 1);
+        SDL_ClearQueuedAudio(id_);
+        id_ = 0;
+    }
+
+  private:
     SDL_AudioSpec obtained_{};
     SDL_AudioDeviceID id_;
 };
@@ -73,26 +80,33 @@ Milliseconds DurationOf(Uint64 frames, int frequency) {
     return Milliseconds(frames * 1000 / static_cast<Uint64>(frequency));
 }
 
-// Returns when the queue has run dry and the device's last buffer has played out, when the
-// device has stopped, or when the allowance for a stalled driver is used up.
-void WaitUntilPlayed(SDL_AudioDeviceID device, const SDL_AudioSpec& spec, Uint32 length) {
+enum class Playback { Finished, Stalled };
+
+// Returns when the queue has run dry and the device's last buffer has played out, or when the
+// device has stopped; Stalled when the allowance for a driver that stops consuming is used up.
+Playback WaitUntilPlayed(SDL_AudioDeviceID device, const SDL_AudioSpec& spec, Uint32 length) {
     const Uint64 frameBytes = static_cast<Uint64>(SDL_AUDIO_BITSIZE(spec.format) / 8) *
                               static_cast<Uint64>(spec.channels);
     const Clock::time_point giveUp =
         Clock::now() + DurationOf(length / frameBytes, spec.freq) + kStallAllowance;
     while (SDL_GetQueuedAudioSize(device) > 0) {
-        if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING || Clock::now() >= giveUp) {
-            return;
+        if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) {
+            return Playback::Finished;
+        }
+        if (Clock::now() >= giveUp) {
+            return Playback::Stalled;
         }
         std::this_thread::sleep_for(kPollInterval);
     }
     std::this_thread::sleep_for(DurationOf(spec.samples, spec.freq) + kPlayOutMargin);
+    return Playback::Finished;
 }
 
 }  // namespace
 
 SdlWavePlayer::~SdlWavePlayer() {
-    if (audioStarted_) {
+    // With a device abandoned, stopping audio would wait for its stuck thread.
+    if (audioStarted_ && !stalled_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -107,7 +121,7 @@ bool SdlWavePlayer::StartAudio() {
 }
 
 void SdlWavePlayer::PlayToEnd(const std::string& path) {
-    if (!StartAudio()) {
+    if (stalled_ || !StartAudio()) {
         return;
     }
     LoadedWave wave(path);
@@ -129,5 +143,9 @@ void SdlWavePlayer::PlayToEnd(const std::string& path) {
         return;
     }
     SDL_PauseAudioDevice(device.Id(), 0);
-    WaitUntilPlayed(device.Id(), device.Obtained(), wave.Length());
+    if (WaitUntilPlayed(device.Id(), device.Obtained(), wave.Length()) == Playback::Stalled) {
+        // A driver that stopped once would freeze the game at every cue: stay silent from now.
+        device.Abandon();
+        stalled_ = true;
+    }
 }

@@ -6,10 +6,11 @@
 
 // Plays wave files through SDL2's audio subsystem, which it starts at the first play rather than
 // at construction. Each play opens a device for the file's own format, queues all samples, waits
-// until they have been heard and closes the device again. Any SDL failure returns at once; the
-// wait is bounded, so a driver that stops consuming cannot hang the caller.
+// until they have been heard and closes the device again. Any SDL failure returns at once. The
+// wait is bounded by the sound's length plus two seconds: a driver that stops consuming is given
+// up, its device left open (closing it would block), and the player stays silent afterwards.
 class SdlWavePlayer : public WavePlayer {
-public:
+  public:
     SdlWavePlayer() = default;
     ~SdlWavePlayer() override;
     SdlWavePlayer(const SdlWavePlayer&) = delete;
@@ -17,8 +18,9 @@ public:
 
     void PlayToEnd(const std::string& path) override;
 
-private:
+  private:
     bool StartAudio();
 
     bool audioStarted_ = false;
+    bool stalled_ = false;
 };

@@ -27,7 +27,7 @@ int Frames(double seconds) {
 
 // xorshift32: the same noise on every machine and every run.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed) {}
 
     // Uniform in [-1, 1).
@@ -38,13 +38,13 @@ public:
         return static_cast<double>(state_) / 2147483648.0 - 1.0;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 // Second-order filter in direct form I with the usual audio-cookbook coefficients.
 class Biquad {
-public:
+  public:
     static Biquad LowPass(double frequency, double q) {
         const Terms t = TermsFor(frequency, q);
         return Biquad((1 - t.cosine) / 2, 1 - t.cosine, (1 - t.cosine) / 2, t);
@@ -76,7 +76,7 @@ public:
         return y;
     }
 
-private:
+  private:
     struct Terms {
         double cosine;
         double alpha;
@@ -198,10 +198,14 @@ Signal Fanfare() {
     const double chordStart = 0.44;
     const double chordLength = length - chordStart;
     const std::vector<Note> notes = {
-        {0.00, 0.13, 392.00, 0.8},         {0.11, 0.13, 523.25, 0.8},
-        {0.22, 0.13, 659.26, 0.8},         {0.33, 0.13, 783.99, 0.8},
-        {chordStart, chordLength, 523.25, 0.55}, {chordStart, chordLength, 659.26, 0.5},
-        {chordStart, chordLength, 783.99, 0.5},  {chordStart, chordLength, 1046.50, 0.6},
+        {0.00, 0.13, 392.00, 0.8},
+        {0.11, 0.13, 523.25, 0.8},
+        {0.22, 0.13, 659.26, 0.8},
+        {0.33, 0.13, 783.99, 0.8},
+        {chordStart, chordLength, 523.25, 0.55},
+        {chordStart, chordLength, 659.26, 0.5},
+        {chordStart, chordLength, 783.99, 0.5},
+        {chordStart, chordLength, 1046.50, 0.6},
     };
     Signal out(n, 0.0);
     for (const Note& note : notes) {
