@@ -7,10 +7,11 @@
 // category file.
 
 // True when the stripped Setting is "On" or empty. Opens the file read-only and never creates
-// it; a missing or empty category file reads as an empty Setting.
+// it; a category file that is missing, empty or unreadable reads as an empty Setting.
 bool LoadSoundSetting(const std::string& programDir);
 
 // Writes "On" or "Off" into bytes 90-189 of the category file and changes nothing else; a crash
-// leaves either the old or the new file whole. Never creates the file. Returns the reason in
-// the player's words when the setting could not be saved, nothing when it was.
+// leaves either the old or the new file whole, with its permission bits. Never creates the
+// file, and refuses one shorter than a record. Returns the reason in the player's words when
+// the setting could not be saved, nothing when it was.
 std::optional<std::string> SaveSoundSetting(const std::string& programDir, bool soundsOn);

@@ -19,7 +19,7 @@ constexpr char kNotice[] =
 
 }  // namespace
 
-About::About(std::string programDir, WavePlayer play, QWidget* parent)
+About::About(std::string programDir, PlayFunction play, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       programDir_(std::move(programDir)),
       play_(std::move(play)) {

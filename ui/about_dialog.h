@@ -6,7 +6,7 @@
 
 // Plays a wave file to its end; the About picture and the main window take it as a parameter
 // so tests can record what would be played.
-using WavePlayer = std::function<void(const std::string& path)>;
+using PlayFunction = std::function<void(const std::string& path)>;
 
 // The About dialog: the icon, who wrote the program, and the notice of free distribution.
 // A click on the icon plays the figure-complete cue whether or not sounds are on. Enter and
@@ -14,9 +14,9 @@ using WavePlayer = std::function<void(const std::string& path)>;
 class About : public QDialog {
     Q_OBJECT
   public:
-    About(std::string programDir, WavePlayer play, QWidget* parent = nullptr);
+    About(std::string programDir, PlayFunction play, QWidget* parent = nullptr);
 
   private:
     std::string programDir_;
-    WavePlayer play_;
+    PlayFunction play_;
 };

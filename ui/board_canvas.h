@@ -1,22 +1,38 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QWidget>
 
 #include "game/game_view.h"
 
+// The red, green and blue of an entry of the standard 16-colour palette.
+QColor PaletteQColor(PaletteColour colour);
+
 // picBoard: the board as a widget with kept drawing. Everything is drawn into a backing image
-// that every paint shows; Clear fills it with white. Positions are twips.
+// that every paint shows; Clear fills it with white. Positions are twips from the top-left of
+// the drawing area, which lies inside a one-pixel border.
 class BoardCanvas : public QWidget, public BoardSurface {
     Q_OBJECT
-public:
+  public:
+    // The board's outer size in pixels, border included (7995 x 4875 twips).
+    static constexpr int kWidth = 533;
+    static constexpr int kHeight = 325;
+    static constexpr int kBorder = 1;
+
     explicit BoardCanvas(QWidget* parent = nullptr);
+
+    // The window's font, Times New Roman 15.75 pt italic, set by pixel size. The board prints
+    // and measures in its widget font, which starts as this one; setFont() replaces both.
+    static QFont WindowFont();
 
     // The kept drawing, one pixel per logical pixel of the board's drawing area.
     const QImage& Drawing() const;
+    // Where the drawing area starts inside the widget, for children placed in board twips.
+    QPoint DrawingOrigin() const;
 
-    // BoardSurface
+    // BoardSurface. Clear also moves the text position home to (0, 0).
     void Clear() override;
     void SetForeColour(PaletteColour colour) override;
     float CurrentX() const override;
@@ -30,7 +46,17 @@ public:
     void Circle(float centreX, float centreY, float radius) override;
     void PaintGallows(float x, float y) override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void DrawText(const QString& text);
+    QPen BoardPen() const;
+
+    QImage drawing_;
+    QImage gallows_;
+    QColor foreColour_;
+    float currentX_ = 0;
+    float currentY_ = 0;
 };

@@ -50,16 +50,6 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QColor ColourOf(PaletteColour colour) {
-    switch (colour) {
-        case PaletteColour::DarkRed:
-            return QColor(128, 0, 0);
-        case PaletteColour::Black:
-            break;
-    }
-    return QColor(0, 0, 0);
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect rect,
                   const QFont& font, Qt::Alignment alignment) {
     auto* label = new QLabel(caption, parent);
@@ -120,7 +110,7 @@ void Main::BuildControls() {
     client->setObjectName(QStringLiteral("Client"));
     // The window's font; the board and its text measure use it. The menus keep the
     // desktop's font.
-    client->setFont(PixelFont(kSerif, 21, false, true));
+    client->setFont(BoardCanvas::WindowFont());
     setCentralWidget(client);
 
     lblCat_ = MakeLabel(client, "lblCat", QStringLiteral("Label1"), TwipsRect(120, 0, 7995, 495),
@@ -212,7 +202,7 @@ bool Main::ShowAndStartUp() {
     return game_->StartUp();
 }
 
-void Main::SetWavePlayer(WavePlayer play) {
+void Main::SetWavePlayer(PlayFunction play) {
     play_ = std::move(play);
 }
 
@@ -297,7 +287,7 @@ void Main::SetCategoryCaption(std::string_view text) {
 }
 
 void Main::SetCategoryColour(PaletteColour colour) {
-    SetLabelColour(lblCat_, QPalette::WindowText, ColourOf(colour));
+    SetLabelColour(lblCat_, QPalette::WindowText, PaletteQColor(colour));
 }
 
 void Main::SetScoreCaption(std::string_view text) {

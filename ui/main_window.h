@@ -37,7 +37,7 @@ class Main : public QMainWindow, public GameView {
     Game& TheGame() { return *game_; }
 
     // The player of every cue and of the About picture; PlayWave unless replaced.
-    void SetWavePlayer(WavePlayer play);
+    void SetWavePlayer(PlayFunction play);
     // What File > Exit does once the setting is saved. By default the process ends at once,
     // so no other handler runs.
     void SetProgramEnd(std::function<void()> end);
@@ -78,7 +78,7 @@ class Main : public QMainWindow, public GameView {
 
     std::string programDir_;
     CategoryFlags& flags_;
-    WavePlayer play_;
+    PlayFunction play_;
     std::function<void()> endProgram_;
 
     QLabel* lblCat_ = nullptr;

@@ -8,4 +8,11 @@ constexpr int TwipsToPixels(double twips) {
     return static_cast<int>(twips >= 0 ? twips / kTwipsPerPixel + 0.5
                                        : twips / kTwipsPerPixel - 0.5);
 }
-constexpr double PixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+constexpr double PixelsToTwips(double pixels) {
+    return pixels * kTwipsPerPixel;
+}
+
+// For strokes and text, which the painter places between pixels.
+constexpr double TwipsToPixelsF(double twips) {
+    return twips / kTwipsPerPixel;
+}

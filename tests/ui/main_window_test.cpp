@@ -338,8 +338,9 @@ TEST_P(MainGeometryTest, ControlSitsAtItsTwips) {
     QRect placed = widget->geometry();
     if (std::string(p.name) == "Label1") {
         // Measured inside the board's border.
-        ASSERT_EQ(widget->parentWidget()->objectName(), QStringLiteral("picBoard"));
-        placed.translate(-widget->parentWidget()->contentsRect().topLeft());
+        auto* board = qobject_cast<BoardCanvas*>(widget->parentWidget());
+        ASSERT_NE(board, nullptr);
+        placed.translate(-board->DrawingOrigin());
     } else {
         EXPECT_EQ(widget->parentWidget(), main_->centralWidget());
     }

@@ -1,0 +1,327 @@
+#include "phrases/scaffle_phrase.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "phrases/phrase_file_name.h"
+#include "phrases/read_only_file.h"
+#include "phrases/records.h"
+
+namespace {
+
+// Record draws before the pick stops trusting luck and scans the file. A file where one record
+// in ten is acceptable falls back once in 10^45 picks, so the fallback only really serves
+// files with no acceptable record, which it then reports.
+constexpr int kMaxRecordDraws = 1000;
+
+// The names a record may carry, in the order the pick checks them, each with its flag.
+struct CategoryName {
+    const char* name;
+    std::int16_t CategoryFlags::*flag;
+};
+constexpr CategoryName kCategoryNames[] = {
+    {"Person", &CategoryFlags::CatPerson}, {"Thing", &CategoryFlags::CatThing},
+    {"Place", &CategoryFlags::CatPlace},   {"Movies", &CategoryFlags::CatMovie},
+    {"T.V. Shows", &CategoryFlags::CatTV},
+};
+
+bool IsAccepted(const std::string& category, const CategoryFlags& flags) {
+    for (const auto& [name, flag] : kCategoryNames) {
+        if (category == name && flags.*flag == 1)
+            return true;
+    }
+    return false;
+}
+
+std::string SelectedNames(const CategoryFlags& flags) {
+    std::string names;
+    for (const auto& [name, flag] : kCategoryNames) {
+        if (flags.*flag == 1)
+            names += (names.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+    }
+    return names;
+}
+
+// A partial last record counts as a record: it reads its bytes padded with spaces.
+std::int64_t RecordCount(std::int64_t length, std::size_t recordLength) {
+    const auto width = static_cast<std::int64_t>(recordLength);
+    return (length + width - 1) / width;
+}
+
+// The bytes of the file that record n covers: its share of the draw.
+std::int64_t RecordBytes(std::int64_t length, std::size_t recordLength, std::int64_t n) {
+    const auto width = static_cast<std::int64_t>(recordLength);
+    return std::min(width, length - (n - 1) * width);
+}
+
+// The integer part of L / recordLength * r + 1, in single precision. The number is held in 64
+// bits, so files past 32767 records have every record reachable. When rounding carries r just
+// below 1 past the last record, the last record is read.
+std::int64_t DrawnRecordNumber(std::int64_t length, std::size_t recordLength, float r) {
+    const float records = static_cast<float>(length) / static_cast<float>(recordLength);
+    const float position = records * r + 1.0f;
+    return std::clamp(static_cast<std::int64_t>(position), std::int64_t{1},
+                      RecordCount(length, recordLength));
+}
+
+std::string RecordOf(const ReadOnlyFile& file, std::size_t recordLength, std::int64_t n) {
+    return file.ReadAt((n - 1) * static_cast<std::int64_t>(recordLength), recordLength);
+}
+
+// The index whose span of weights holds target; the last one with weight when rounding
+// carries target past the end.
+std::size_t IndexByWeight(const std::vector<double>& weights, double target) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        if (weights[i] <= 0)
+            continue;
+        if (target < weights[i])
+            return i;
+        target -= weights[i];
+        last = i;
+    }
+    return last;
+}
+
+// Runs read; turns a FileProblem into a PhraseDataError that starts with fileName.
+template <typename ReadFn>
+auto Guarded(const std::string& fileName, ReadFn read) {
+    try {
+        return read();
+    } catch (const FileProblem& problem) {
+        throw PhraseDataError(fileName + " " + problem.what() + ".");
+    }
+}
+
+// The phrases of one phrase file that are still wanted, each with its share of the file's bytes.
+struct WantedPhrases {
+    std::vector<std::string> texts;
+    std::vector<double> shares;
+    double total = 0;
+};
+
+struct NumberedRecord {
+    std::int64_t number;
+    CategoryRecord record;
+};
+
+class Picker {
+  public:
+    Picker(const std::string& programDir, const CategoryFlags& flags, RandomSource& random)
+        : programDir_(programDir),
+          categoryPath_(CategoryFilePath(programDir)),
+          flags_(flags),
+          random_(random) {}
+
+    std::pair<std::string, std::string> Pick() {
+        const NumberedRecord chosen = ChooseCategoryRecord();
+        const std::string path = PhrasePathOf(chosen);
+        const auto phrases = OpenPhraseFile(path, chosen);
+        const std::int64_t n =
+            DrawnRecordNumber(phrases->Length(), PhraseRecord::kLength, random_.NextSingle());
+        const std::string bytes = Guarded(PhraseFileName(path, chosen), [&] {
+            return RecordOf(*phrases, PhraseRecord::kLength, n);
+        });
+        return {PhraseRecord::Parse(bytes).PhraseText, chosen.record.Category};
+    }
+
+    std::optional<std::pair<std::string, std::string>> PickExcept(
+        const std::function<bool(std::string_view)>& isUnwanted) {
+        // A record's odds in a plain pick are its bytes; a phrase's odds within the record are
+        // its share of the phrase file. Files that several records name are read once.
+        const std::vector<NumberedRecord> candidates = AcceptableRecords();
+        std::map<std::string, WantedPhrases> files;
+        std::vector<double> weights;
+        std::vector<const WantedPhrases*> wantedOf;
+        for (const NumberedRecord& candidate : candidates) {
+            const std::string path = PhrasePathOf(candidate);
+            auto entry = files.find(path);
+            if (entry == files.end())
+                entry = files.emplace(path, ReadWanted(path, candidate, isUnwanted)).first;
+            const WantedPhrases& wanted = entry->second;
+            weights.push_back(RecordWeight(candidate) * wanted.total);
+            wantedOf.push_back(&wanted);
+        }
+        double total = 0;
+        for (double weight : weights)
+            total += weight;
+        if (total <= 0)
+            return std::nullopt;
+
+        double target = static_cast<double>(random_.NextSingle()) * total;
+        const std::size_t chosen = IndexByWeight(weights, target);
+        for (std::size_t i = 0; i < chosen; ++i)
+            target -= weights[i];
+        const WantedPhrases& wanted = *wantedOf[chosen];
+        const std::size_t phrase =
+            IndexByWeight(wanted.shares, target / RecordWeight(candidates[chosen]));
+        return std::pair{wanted.texts[phrase], candidates[chosen].record.Category};
+    }
+
+  private:
+    WantedPhrases ReadWanted(const std::string& path, const NumberedRecord& namedBy,
+                             const std::function<bool(std::string_view)>& isUnwanted) const {
+        const auto file = OpenPhraseFile(path, namedBy);
+        const std::string all =
+            Guarded(PhraseFileName(path, namedBy), [&] { return file->ReadAll(); });
+        const auto length = static_cast<std::int64_t>(all.size());
+        WantedPhrases wanted;
+        for (std::int64_t n = 1; n <= RecordCount(length, PhraseRecord::kLength); ++n) {
+            const auto offset = static_cast<std::size_t>((n - 1) * PhraseRecord::kLength);
+            std::string text = PhraseRecord::Parse(std::string_view(all).substr(offset)).PhraseText;
+            if (isUnwanted(text))
+                continue;
+            const double share =
+                static_cast<double>(RecordBytes(length, PhraseRecord::kLength, n)) /
+                static_cast<double>(length);
+            wanted.texts.push_back(std::move(text));
+            wanted.shares.push_back(share);
+            wanted.total += share;
+        }
+        return wanted;
+    }
+
+    std::string CategoryFileName() const { return "The category file " + categoryPath_; }
+
+    std::string PhraseFileName(const std::string& path, const NumberedRecord& chosen) const {
+        return "The phrase file " + path + ", named by record " + std::to_string(chosen.number) +
+               " of the category file " + categoryPath_ + ",";
+    }
+
+    std::unique_ptr<ReadOnlyFile> OpenCategoryFile() const {
+        auto file = Guarded(CategoryFileName(),
+                            [&] { return std::make_unique<ReadOnlyFile>(categoryPath_); });
+        if (file->Length() == 0)
+            throw PhraseDataError(CategoryFileName() + " is empty.");
+        return file;
+    }
+
+    std::unique_ptr<ReadOnlyFile> OpenPhraseFile(const std::string& path,
+                                                 const NumberedRecord& chosen) const {
+        auto file = Guarded(PhraseFileName(path, chosen),
+                            [&] { return std::make_unique<ReadOnlyFile>(path); });
+        if (file->Length() == 0)
+            throw PhraseDataError(PhraseFileName(path, chosen) + " is empty.");
+        return file;
+    }
+
+    std::string PhrasePathOf(const NumberedRecord& chosen) const {
+        const std::string& name = chosen.record.PhraseFile;
+        if (const auto problem = PhraseFileNameProblem(name)) {
+            throw PhraseDataError("Record " + std::to_string(chosen.number) +
+                                  " of the category file " + categoryPath_ +
+                                  " names no usable phrase file (\"" + name + "\"): " + *problem +
+                                  ".");
+        }
+        return PhraseFilePath(programDir_, name);
+    }
+
+    [[noreturn]] void ThrowNothingAcceptable() const {
+        const std::string selected = SelectedNames(flags_);
+        if (selected.empty())
+            throw PhraseDataError("No category is selected, so no phrase can be picked.");
+        throw PhraseDataError(CategoryFileName() + " has no record of the selected categories (" +
+                              selected + ").");
+    }
+
+    double RecordWeight(const NumberedRecord& record) const {
+        return static_cast<double>(
+            RecordBytes(categoryLength_, CategoryRecord::kLength, record.number));
+    }
+
+    // Draws records until one is acceptable. After kMaxRecordDraws misses, scans the file and
+    // chooses among the acceptable records with one more draw, at the odds the draws give them.
+    NumberedRecord ChooseCategoryRecord() {
+        const auto file = OpenCategoryFile();
+        categoryLength_ = file->Length();
+        const std::string fileName = CategoryFileName();
+        for (int draw = 0; draw < kMaxRecordDraws; ++draw) {
+            const std::int64_t n =
+                DrawnRecordNumber(categoryLength_, CategoryRecord::kLength, random_.NextSingle());
+            const std::string bytes =
+                Guarded(fileName, [&] { return RecordOf(*file, CategoryRecord::kLength, n); });
+            CategoryRecord record = CategoryRecord::Parse(bytes);
+            if (IsAccepted(record.Category, flags_))
+                return {n, std::move(record)};
+        }
+        const std::vector<NumberedRecord> acceptable = AcceptableRecords(*file);
+        std::vector<double> weights;
+        for (const NumberedRecord& record : acceptable)
+            weights.push_back(RecordWeight(record));
+        double total = 0;
+        for (double weight : weights)
+            total += weight;
+        return acceptable[IndexByWeight(weights, random_.NextSingle() * total)];
+    }
+
+    std::vector<NumberedRecord> AcceptableRecords() {
+        const auto file = OpenCategoryFile();
+        categoryLength_ = file->Length();
+        return AcceptableRecords(*file);
+    }
+
+    // Every acceptable record; throws when there is none.
+    std::vector<NumberedRecord> AcceptableRecords(const ReadOnlyFile& file) const {
+        const std::string all = Guarded(CategoryFileName(), [&] { return file.ReadAll(); });
+        const auto length = static_cast<std::int64_t>(all.size());
+        std::vector<NumberedRecord> acceptable;
+        for (std::int64_t n = 1; n <= RecordCount(length, CategoryRecord::kLength); ++n) {
+            const auto offset = static_cast<std::size_t>((n - 1) * CategoryRecord::kLength);
+            CategoryRecord record = CategoryRecord::Parse(
+                std::string_view(all).substr(offset, CategoryRecord::kLength));
+            if (IsAccepted(record.Category, flags_))
+                acceptable.push_back({n, std::move(record)});
+        }
+        if (acceptable.empty())
+            ThrowNothingAcceptable();
+        return acceptable;
+    }
+
+    const std::string& programDir_;
+    const std::string categoryPath_;
+    // Read once per pick, so a pick sees one selection throughout.
+    const CategoryFlags flags_;
+    RandomSource& random_;
+    std::int64_t categoryLength_ = 0;
+};
+
+}  // namespace
+
+std::string CategoryFilePath(const std::string& programDir) {
+    return programDir + "/sfcat.sfc";
+}
+
+ScafflePhrase::ScafflePhrase(std::string programDir, const CategoryFlags& flags,
+                             RandomSource& random)
+    : programDir_(std::move(programDir)), flags_(flags), random_(random) {
+    NewPhrase();
+}
+
+std::string ScafflePhrase::GetPhrase() const {
+    return mPhrase;
+}
+
+std::string ScafflePhrase::GetCategory() const {
+    return mCategory;
+}
+
+void ScafflePhrase::NewPhrase() {
+    auto [phrase, category] = Picker(programDir_, flags_, random_).Pick();
+    mPhrase = std::move(phrase);
+    mCategory = std::move(category);
+}
+
+bool ScafflePhrase::NewPhraseExcept(
+    const std::function<bool(std::string_view phrase)>& isUnwanted) {
+    auto picked = Picker(programDir_, flags_, random_).PickExcept(isUnwanted);
+    if (!picked)
+        return false;
+    mPhrase = std::move(picked->first);
+    mCategory = std::move(picked->second);
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "sound/wave_player.h"
+
+// Plays wave files through SDL2's audio subsystem, which it starts at the first play rather than
+// at construction. Each play opens a device for the file's own format, queues all samples, waits
+// until they have been heard and closes the device again. Any SDL failure returns at once. The
+// wait is bounded by the sound's length plus two seconds: a driver that stops consuming is given
+// up, its device left open (closing it would block), and the player stays silent afterwards.
+class SdlWavePlayer : public WavePlayer {
+  public:
+    SdlWavePlayer() = default;
+    ~SdlWavePlayer() override;
+    SdlWavePlayer(const SdlWavePlayer&) = delete;
+    SdlWavePlayer& operator=(const SdlWavePlayer&) = delete;
+
+    void PlayToEnd(const std::string& path) override;
+
+  private:
+    bool StartAudio();
+
+    bool audioStarted_ = false;
+    bool stalled_ = false;
+};

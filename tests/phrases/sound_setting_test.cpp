@@ -1,0 +1,199 @@
+#include "phrases/sound_setting.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "phrases/scaffle_phrase.h"
+#include "tests/phrases/phrase_fixture.h"
+
+namespace {
+
+using phrase_fixture::CategoryBytes;
+using phrase_fixture::ReadBytes;
+using phrase_fixture::TempDir;
+using phrase_fixture::WriteBytes;
+using testing::HasSubstr;
+
+// Three records whose bytes all differ, so any stray change shows.
+std::string ThreeRecords(const std::string& setting) {
+    return CategoryBytes({{"Person", "person.sfp", setting},
+                          {"Movies", "movies.sfp", "not used"},
+                          {"T.V. Shows", "tv.sfp", ""}});
+}
+
+struct LoadCase {
+    const char* name;
+    std::string storedSetting;
+    bool soundsOn;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoadSoundSettingTest : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadSoundSettingTest, SettingOfRecord1Decodes) {
+    TempDir dir;
+    std::string bytes = ThreeRecords("");
+    bytes.replace(90, 100, PadField(GetParam().storedSetting, 100));
+    WriteBytes(dir.File("sfcat.sfc"), bytes);
+    EXPECT_EQ(LoadSoundSetting(dir.Path()), GetParam().soundsOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LoadSoundSettingTest,
+    testing::Values(LoadCase{"HundredSpacesIsOn", "", true}, LoadCase{"OnIsOn", "On", true},
+                    LoadCase{"OnAfterSpacesIsOn", "   On", true},
+                    LoadCase{"SmallOnIsOff", "on", false}, LoadCase{"CapitalOnIsOff", "ON", false},
+                    LoadCase{"OffIsOff", "Off", false}, LoadCase{"OtherTextIsOff", "x", false},
+                    LoadCase{"TabAfterOnIsOff", "On\t", false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(LoadSoundSettingTest, MissingFileGivesOnAndIsNotCreated) {
+    TempDir dir;
+    EXPECT_TRUE(LoadSoundSetting(dir.Path()));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("sfcat.sfc")));
+}
+
+TEST(LoadSoundSettingTest, EmptyOrShortFileGivesOnAndStaysAsItWas) {
+    TempDir dir;
+    for (const std::string& bytes : {std::string(), ThreeRecords("Off").substr(0, 90)}) {
+        WriteBytes(dir.File("sfcat.sfc"), bytes);
+        EXPECT_TRUE(LoadSoundSetting(dir.Path())) << bytes.size() << " bytes";
+        EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), bytes);
+    }
+}
+
+struct SaveCase {
+    const char* name;
+    std::string storedSetting;
+    bool soundsOn;
+    std::string savedField;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveSoundSettingTest : public testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveSoundSettingTest, SaveChangesOnlyBytes90To189AndKeepsTheLength) {
+    TempDir dir;
+    const std::string before = ThreeRecords(GetParam().storedSetting) + "tail";
+    WriteBytes(dir.File("sfcat.sfc"), before);
+
+    EXPECT_EQ(SaveSoundSetting(dir.Path(), GetParam().soundsOn), std::nullopt);
+    const std::string after = ReadBytes(dir.File("sfcat.sfc"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, 90), before.substr(0, 90));
+    EXPECT_EQ(after.substr(90, 100), GetParam().savedField);
+    EXPECT_EQ(after.substr(190), before.substr(190));
+    EXPECT_EQ(LoadSoundSetting(dir.Path()), GetParam().soundsOn);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SaveSoundSettingTest,
+    testing::Values(SaveCase{"OnToOff", "On", false, "Off" + std::string(97, ' ')},
+                    SaveCase{"OffToOn", "Off", true, "On" + std::string(98, ' ')},
+                    SaveCase{"EmptyToOff", "", false, "Off" + std::string(97, ' ')},
+                    SaveCase{"OtherTextToOn", "loud", true, "On" + std::string(98, ' ')},
+                    SaveCase{"OnStaysOn", "On", true, "On" + std::string(98, ' ')}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SaveSoundSettingTest, SaveKeepsThePermissionBits) {
+    TempDir dir;
+    WriteBytes(dir.File("sfcat.sfc"), ThreeRecords("On"));
+    ::chmod(dir.File("sfcat.sfc").c_str(), 0640);
+    ASSERT_EQ(SaveSoundSetting(dir.Path(), false), std::nullopt);
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.File("sfcat.sfc").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(SaveSoundSettingTest, SaveThroughALinkChangesTheLinkedFileAndKeepsTheLink) {
+    TempDir dir;
+    WriteBytes(dir.File("real.sfc"), ThreeRecords("On"));
+    std::filesystem::create_symlink("real.sfc", dir.File("sfcat.sfc"));
+    ASSERT_EQ(SaveSoundSetting(dir.Path(), false), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("sfcat.sfc")));
+    EXPECT_FALSE(LoadSoundSetting(dir.Path()));
+}
+
+TEST(SaveSoundSettingTest, MissingFileIsReportedAndNotCreated) {
+    TempDir dir;
+    EXPECT_EQ(
+        SaveSoundSetting(dir.Path(), true),
+        "Could not save the sound setting in " + dir.File("sfcat.sfc") + ": the file is missing.");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("sfcat.sfc")));
+}
+
+TEST(SaveSoundSettingTest, FileShorterThanOneRecordIsRefusedAndLeftAsItWas) {
+    TempDir dir;
+    const std::string before = ThreeRecords("On").substr(0, 150);
+    WriteBytes(dir.File("sfcat.sfc"), before);
+    const auto failure = SaveSoundSetting(dir.Path(), false);
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(*failure, HasSubstr(dir.File("sfcat.sfc")));
+    EXPECT_THAT(*failure, HasSubstr("shorter than one record"));
+    EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), before);
+}
+
+TEST(SaveSoundSettingTest, FolderInThePlaceOfTheFileIsReported) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("sfcat.sfc"));
+    EXPECT_EQ(SaveSoundSetting(dir.Path(), true), "Could not save the sound setting in " +
+                                                      dir.File("sfcat.sfc") +
+                                                      ": the file is a folder, not a file.");
+}
+
+TEST(SaveSoundSettingTest, ReadOnlyFolderIsReportedAndTheFileLeftWhole) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the failed write below covers "
+                        "the same path";
+    TempDir dir;
+    const std::string before = ThreeRecords("On");
+    WriteBytes(dir.File("sfcat.sfc"), before);
+    ::chmod(dir.Path().c_str(), 0555);
+    const auto failure = SaveSoundSetting(dir.Path(), false);
+    ::chmod(dir.Path().c_str(), 0755);
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(*failure,
+                HasSubstr("Could not save the sound setting in " + dir.File("sfcat.sfc")));
+    EXPECT_THAT(*failure, HasSubstr("the folder may not be written"));
+    EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
+}
+
+// A file size limit below the file's length makes the write fail midway, even for root.
+TEST(SaveSoundSettingTest, FailedWriteLeavesTheFileWholeAndNoTemporaryFile) {
+    TempDir dir;
+    const std::string before = ThreeRecords("On");
+    WriteBytes(dir.File("sfcat.sfc"), before);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto failure = SaveSoundSetting(dir.Path(), false);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(*failure,
+                HasSubstr("Could not save the sound setting in " + dir.File("sfcat.sfc")));
+    EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The real SDL player against SDL's disk driver, which writes every sample the device plays to a
+// file, at the device's format and in real time.
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "sound/cues.h"
+#include "sound/play_wave.h"
+#include "sound/sdl_wave_player.h"
+#include "tests/sound/temp_dir.h"
+#include "tests/sound/wave_file.h"
+
+namespace {
+
+// A device buffer's worth of silence may come before the sound (the device runs paused until
+// the samples are queued) and a few after it (the play-out wait).
+constexpr double kMostSilenceSeconds = 0.5;
+constexpr double kTimingTolerance = 0.03;
+
+const std::string& DiskOutput() {
+    static const TempDir dir;
+    static const std::string path = dir / "device.raw";
+    return path;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The device output is some silence, every sample of the file in order, then some silence.
+void ExpectPlayedExactly(const WaveFile& wave, char silence) {
+    const std::string output = ReadBytes(DiskOutput());
+    const auto found =
+        std::search(output.begin(), output.end(), wave.data.begin(), wave.data.end());
+    ASSERT_TRUE(found != output.end()) << "the file's samples are not in the device output ("
+                                       << output.size() << " bytes written)";
+    const auto isSilence = [silence](char byte) { return byte == silence; };
+    const auto afterSound = found + static_cast<std::ptrdiff_t>(wave.data.size());
+    EXPECT_TRUE(std::all_of(output.begin(), found, isSilence));
+    EXPECT_TRUE(std::all_of(afterSound, output.end(), isSilence));
+    const double bytesPerSecond = wave.rate * wave.channels * (wave.bitsPerSample / 8.0);
+    EXPECT_LE((found - output.begin()) / bytesPerSecond, kMostSilenceSeconds);
+    EXPECT_LE((output.end() - afterSound) / bytesPerSecond, kMostSilenceSeconds);
+}
+
+class DiskPlayerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::error_code ignored;
+        std::filesystem::remove(DiskOutput(), ignored);
+    }
+};
+
+TEST_F(DiskPlayerTest, AudioStartsAtTheFirstPlayNotBefore) {
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        GTEST_SKIP() << "an earlier test in this process has started audio";
+    }
+    SdlWavePlayer player;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    player.PlayToEnd(CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// Sets an environment variable for one scope; SDL's disk driver reads its settings at each open.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(DiskPlayerTest, ADriverThatStopsConsumingIsGivenUpAndThenLeftAlone) {
+    TempDir dir;
+    // A minute per device buffer: the queue never drains while the test runs.
+    const ScopedEnvironment delay("SDL_DISKAUDIODELAY", "60000");
+    const ScopedEnvironment file("SDL_DISKAUDIOFILE", dir / "stalled.raw");
+    const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
+    const double seconds = ReadWaveFile(cue)->Seconds();
+    SdlWavePlayer player;
+
+    auto start = std::chrono::steady_clock::now();
+    player.PlayToEnd(cue);
+    const double firstPlay = SecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    player.PlayToEnd(cue);
+    const double secondPlay = SecondsSince(start);
+
+    // Given up after the sound's length plus the two-second allowance, not a minute later.
+    EXPECT_GE(firstPlay, seconds + 2.0 - kTimingTolerance);
+    EXPECT_LT(firstPlay, seconds + 2.0 + 1.0);
+    EXPECT_LT(secondPlay, 0.5) << "a stalled driver must not freeze every later cue";
+}
+
+struct CueCase {
+    const char* name;
+    Cue cue;
+};
+
+void PrintTo(const CueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DiskCueTest : public DiskPlayerTest, public testing::WithParamInterface<CueCase> {};
+
+TEST_P(DiskCueTest, PlayWaveSendsEverySampleAndReturnsWhenTheSoundHasEnded) {
+    const std::string path = CuePath(SCAFFLE_PROGRAM_DIR, GetParam().cue);
+    const std::optional<WaveFile> wave = ReadWaveFile(path);
+    ASSERT_TRUE(wave.has_value()) << path;
+
+    const auto start = std::chrono::steady_clock::now();
+    PlayWave(path);
+    const double elapsed = SecondsSince(start);
+
+    ExpectPlayedExactly(*wave, '\0');
+    EXPECT_GE(elapsed, wave->Seconds() - kTimingTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cues, DiskCueTest,
+                         testing::Values(CueCase{"Miss", Cue::Miss}, CueCase{"Solved", Cue::Solved},
+                                         CueCase{"FigureComplete", Cue::FigureComplete}),
+                         [](const auto& info) { return info.param.name; });
+
+struct FormatCase {
+    const char* name;
+    int formatTag;
+    int channels;
+    int rate;
+    int bitsPerSample;
+    char silence;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A third of a second of varied, never silent bytes.
+std::string PatternFor(const FormatCase& c) {
+    const int bytes = c.rate * c.channels * (c.bitsPerSample / 8) / 3;
+    std::string data;
+    for (int i = 0; i < bytes; ++i) {
+        data.push_back(static_cast<char>(1 + (i * 37 + i / 7) % 120));
+    }
+    return data;
+}
+
+class DiskFormatTest : public DiskPlayerTest, public testing::WithParamInterface<FormatCase> {};
+
+TEST_P(DiskFormatTest, TheDevicePlaysTheFileInItsOwnFormat) {
+    const FormatCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir / "tone.wav";
+    WriteBytes(path, WaveBytes(c.formatTag, c.channels, c.rate, c.bitsPerSample, PatternFor(c)));
+    const std::optional<WaveFile> wave = ReadWaveFile(path);
+    ASSERT_TRUE(wave.has_value());
+    SdlWavePlayer player;
+
+    const auto start = std::chrono::steady_clock::now();
+    player.PlayToEnd(path);
+    const double elapsed = SecondsSince(start);
+
+    ExpectPlayedExactly(*wave, c.silence);
+    EXPECT_GE(elapsed, wave->Seconds() - kTimingTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DiskFormatTest,
+                         testing::Values(FormatCase{"Unsigned8BitStereo11025", 1, 2, 11025, 8,
+                                                    '\x80'},
+                                         FormatCase{"Signed16BitStereo44100", 1, 2, 44100, 16, 0},
+                                         FormatCase{"Float32BitMono48000", 3, 1, 48000, 32, 0}),
+                         [](const auto& info) { return info.param.name; });
+
+struct RefusedCase {
+    const char* name;
+    std::string bytes;  // written to refused.wav; no file at all when it is "<none>"
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DiskRefusedTest : public DiskPlayerTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(DiskRefusedTest, AFileSdlCannotReadOpensNoDevice) {
+    TempDir dir;
+    const std::string path = dir / "refused.wav";
+    if (GetParam().bytes != "<none>") {
+        WriteBytes(path, GetParam().bytes);
+    }
+    SdlWavePlayer player;
+    player.PlayToEnd(path);
+    EXPECT_FALSE(std::filesystem::exists(DiskOutput()));
+
+    // The player is still usable afterwards.
+    const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
+    player.PlayToEnd(cue);
+    ExpectPlayedExactly(*ReadWaveFile(cue), '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DiskRefusedTest,
+    testing::Values(RefusedCase{"Missing", "<none>"}, RefusedCase{"Empty", ""},
+                    RefusedCase{"Garbage", std::string(4096, '\x5a')},
+                    RefusedCase{"CutInsideTheHeader", WaveBytes(1, 1, 22050, 16, "").substr(0, 30)},
+                    RefusedCase{"NoSamples", WaveBytes(1, 1, 22050, 16, "")},
+                    RefusedCase{"UnknownFormatTag", WaveBytes(0x1234, 1, 22050, 16, "abcdefgh")},
+                    RefusedCase{"ZeroChannels", WaveBytes(1, 0, 22050, 16, "abcdefgh")}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // SDL reads these when audio starts, which no test does before this point.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", DiskOutput().c_str(), 1);
+    return RUN_ALL_TESTS();
+}

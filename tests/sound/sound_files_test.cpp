@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/sound/temp_dir.h"
+#include "tests/sound/wave_file.h"
+
+namespace {
+
+struct SoundCase {
+    const char* file;
+    double longestSeconds;
+};
+
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+std::int16_t SampleAt(const std::string& data, std::size_t index) {
+    return static_cast<std::int16_t>(LittleEndian(data, index * 2, 2));
+}
+
+class SoundFileTest : public testing::TestWithParam<SoundCase> {
+  protected:
+    std::string SourcePath() const {
+        return std::string(SCAFFLE_SOUNDS_SOURCE_DIR) + "/" + GetParam().file;
+    }
+};
+
+TEST_P(SoundFileTest, IsShortSixteenBitMonoAt22050) {
+    const std::optional<WaveFile> wave = ReadWaveFile(SourcePath());
+    ASSERT_TRUE(wave.has_value()) << SourcePath();
+    EXPECT_EQ(wave->formatTag, 1);
+    EXPECT_EQ(wave->channels, 1);
+    EXPECT_EQ(wave->rate, 22050);
+    EXPECT_EQ(wave->bitsPerSample, 16);
+    EXPECT_GT(wave->Seconds(), 0.1);
+    EXPECT_LE(wave->Seconds(), GetParam().longestSeconds);
+    EXPECT_LT(std::filesystem::file_size(SourcePath()), 100u * 1024u);
+}
+
+TEST_P(SoundFileTest, StartsAndEndsInSilenceWithoutClipping) {
+    const std::optional<WaveFile> wave = ReadWaveFile(SourcePath());
+    ASSERT_TRUE(wave.has_value()) << SourcePath();
+    const std::size_t count = wave->data.size() / 2;
+    ASSERT_GT(count, 0u);
+    EXPECT_EQ(SampleAt(wave->data, 0), 0);
+    EXPECT_EQ(SampleAt(wave->data, count - 1), 0);
+    int peak = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(SampleAt(wave->data, i))));
+    }
+    EXPECT_LT(peak, 32000) << "clipped";
+    EXPECT_GT(peak, 8000) << "too quiet to hear";
+}
+
+TEST_P(SoundFileTest, IsWhatTheGeneratorMakes) {
+    TempDir dir;
+    const std::string command =
+        std::string("'") + SCAFFLE_GENERATE_SOUNDS + "' '" + dir.Path() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(ReadBytes(dir / GetParam().file) == ReadBytes(SourcePath()))
+        << GetParam().file << " differs from the generator's output; run generate_sounds "
+        << "data/sounds and commit the result";
+}
+
+TEST_P(SoundFileTest, IsCopiedIntoTheProgramDirectory) {
+    const std::string copy = std::string(SCAFFLE_PROGRAM_DIR) + "/" + GetParam().file;
+    EXPECT_TRUE(ReadBytes(copy) == ReadBytes(SourcePath())) << copy;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cues, SoundFileTest,
+                         testing::Values(SoundCase{"draw.wav", 0.6}, SoundCase{"clap.wav", 2.0},
+                                         SoundCase{"dead.wav", 1.5}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace

@@ -1,0 +1,9 @@
+#include "ui/art_resources.h"
+
+QIcon ScaffleIcon() {
+    return QIcon(QStringLiteral(":/art/scaffle.ico"));
+}
+
+QPixmap GallowsPicture() {
+    return QPixmap(QStringLiteral(":/art/gallows.bmp"));
+}
