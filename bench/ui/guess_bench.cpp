@@ -1,0 +1,83 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "game/phrase_picker.h"
+#include "phrases/records.h"
+#include "ui/main_window.h"
+
+namespace {
+
+class FirstRecordRandom : public RandomSource {
+  public:
+    void SeedFromClock() override {}
+    float NextSingle() override { return 0.0f; }
+};
+
+void WriteFile(const QString& dir, const char* name, const std::string& bytes) {
+    std::ofstream out((dir + "/" + name).toStdString(), std::ios::binary);
+    out << bytes;
+}
+
+// One whole guess as a player makes it: the click on a letter label, the flow, the drawing
+// on the board and the repaint of the window. Misses (R to Z) and hits (A to I) alternate;
+// after nine of each a new game, untimed, starts the round again, so the game is never over
+// and the phrase never solved.
+void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
+    QTemporaryDir dir;
+    WriteFile(dir.path(), "sfcat.sfc", CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
+    WriteFile(dir.path(), "bench.sfp", PhraseRecord{"ABCDEFGH IJKLMNOPQ"}.Serialize());
+
+    CategoryFlags flags;
+    FirstRecordRandom random;
+    const std::string programDir = dir.path().toStdString();
+    ScafflePhrasePicker picker(programDir, flags, random);
+    Main window(programDir, picker, random, flags);
+    window.SetWavePlayer([](const std::string&) {});
+    if (!window.ShowAndStartUp()) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    window.SetSoundsOn(false);
+    QCoreApplication::processEvents();
+
+    QLabel* letters[26];
+    for (int i = 0; i < 26; ++i)
+        letters[i] = window.findChild<QLabel*>(QStringLiteral("lblLetter%1").arg(i));
+
+    int guess = 0;
+    for (auto _ : state) {
+        const int pair = guess / 2;
+        const int index = guess % 2 == 0 ? 'R' - 'A' + pair : pair;
+        QTest::mouseClick(letters[index], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (++guess == 18) {
+            state.PauseTiming();
+            window.TheGame().NewGame();
+            QCoreApplication::processEvents();
+            guess = 0;
+            state.ResumeTiming();
+        }
+    }
+    if (window.TheGame().GameOver() || window.TheGame().CorrectCount() != 0)
+        state.SkipWithError("the round left the game over or the phrase solved");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OneGuessMissAndHitAlternating)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
