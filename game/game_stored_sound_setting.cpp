@@ -1,0 +1,9 @@
+#include "game/game.h"
+#include "phrases/sound_setting.h"
+
+// Kept in a file of its own, so that a program which passes its own setting source does not
+// need the category file code.
+Game::Game(GameView& view, PhrasePicker& picker, RandomSource& random, CategoryFlags& flags,
+           std::string programDir)
+    : Game(view, picker, random, flags, programDir,
+           [programDir] { return LoadSoundSetting(programDir); }) {}
