@@ -269,7 +269,9 @@ void Main::ExitCommand() {
 
 void Main::SelectCategoriesCommand() {
     SelectCat dialog(flags_, this);
-    dialog.exec();
+    // The puzzle on the board stays; the game only retries when it had no phrase to show.
+    if (dialog.exec() == QDialog::Accepted)
+        game_->CategoriesChanged();
 }
 
 void Main::AboutCommand() {
