@@ -83,6 +83,13 @@ class MainTest : public ::testing::Test {
     }
 
   public:
+    // Qt drops a move to where the pointer already is, which an earlier test may have left
+    // there; so the pointer first goes to a bare spot of the window.
+    void Hover(char letter) {
+        QTest::mouseMove(main_->centralWidget(), QPoint(1, 1));
+        QTest::mouseMove(Letter(letter));
+    }
+
     void Click(char letter) { QTest::mouseClick(Letter(letter), Qt::LeftButton); }
 
     // Typed at a widget of the window that is not the letter strip.
@@ -110,6 +117,21 @@ class MainTest : public ::testing::Test {
     std::vector<std::string> played_;
     int ended_ = 0;
 };
+
+TEST_F(MainTest, BeforeStartUpTheWindowShowsItsDesignState) {
+    picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
+    main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
+    EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("lblCat"))->text(),
+              QStringLiteral("Label1"));
+    EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+              QStringLiteral("Label1"));
+    EXPECT_TRUE(Action("mnuSounds")->isChecked());
+    auto* timer = main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(EnabledLetters(), 26);
+}
 
 TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
     Start();
@@ -282,22 +304,22 @@ bool HasBorder(QLabel* label) {
 
 TEST_F(MainTest, HoverOverAFirstShowsNoBorderThenTheBorderFollowsTheMouse) {
     Start();
-    QTest::mouseMove(Letter('A'));
+    Hover('A');
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         EXPECT_FALSE(HasBorder(Letter(letter))) << letter;
 
-    QTest::mouseMove(Letter('B'));
+    Hover('B');
     EXPECT_TRUE(HasBorder(Letter('B')));
     EXPECT_FALSE(HasBorder(Letter('A')));
 
-    QTest::mouseMove(Letter('A'));
+    Hover('A');
     EXPECT_TRUE(HasBorder(Letter('A')));
     EXPECT_FALSE(HasBorder(Letter('B')));
 }
 
 TEST_F(MainTest, BorderStaysOnAGuessedLetterAndAcrossNewGame) {
     Start();
-    QTest::mouseMove(Letter('Q'));
+    Hover('Q');
     Click('Q');
     EXPECT_FALSE(Letter('Q')->isEnabled());
     EXPECT_TRUE(HasBorder(Letter('Q')));
@@ -305,16 +327,16 @@ TEST_F(MainTest, BorderStaysOnAGuessedLetterAndAcrossNewGame) {
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(HasBorder(Letter('Q')));
 
-    QTest::mouseMove(Letter('R'));
+    Hover('R');
     EXPECT_TRUE(HasBorder(Letter('R')));
     EXPECT_FALSE(HasBorder(Letter('Q')));
 }
 
 TEST_F(MainTest, DisabledLetterTakesNoHover) {
     Start();
-    QTest::mouseMove(Letter('B'));
+    Hover('B');
     Click('Q');
-    QTest::mouseMove(Letter('Q'));
+    Hover('Q');
     EXPECT_TRUE(HasBorder(Letter('B')));
     EXPECT_FALSE(HasBorder(Letter('Q')));
 }
