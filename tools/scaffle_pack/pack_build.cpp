@@ -66,7 +66,7 @@ std::optional<std::string> FileNameProblem(const std::string& name) {
         }
     }
     const std::string key = FileKey(name);
-    if (key == "." || key.ends_with("/."))
+    if (key == "." || key.ends_with('/') || key.ends_with("/."))
         return "the phrase file name " + Quoted(name) + " ends in a folder, not a file";
     if (EqualsIgnoringCase(key, kCategoryFileName))
         return "the phrase file cannot be the category file " + std::string(kCategoryFileName);

@@ -41,8 +41,8 @@ class PackChecker {
         for (auto& summary : report_.summaries) {
             if (summary.records == 0 && bytes && !bytes->empty()) {
                 Add(Severity::Warning, path, 0,
-                    "no record carries the category \"" + summary.name + "\"; a game with only " +
-                        summary.name + " selected finds no phrase");
+                    "no record carries the category \"" + summary.name + "\"; a game with only \"" +
+                        CategoryCaption(summary.name) + "\" selected finds no phrase");
             }
         }
         return std::move(report_);
@@ -52,7 +52,7 @@ class PackChecker {
     struct Record {
         long number;
         std::string category;
-        std::string fileKey;
+        std::string fileKey;  // empty when the name is unsafe
     };
 
     void Add(Severity severity, const std::string& file, long record, std::string message) {
@@ -104,6 +104,7 @@ class PackChecker {
             }
             if (auto problem = PhraseFileNameProblem(record.PhraseFile)) {
                 Add(Severity::Error, path, number, *problem + ": " + Quoted(record.PhraseFile));
+                records_.push_back({number, record.Category, ""});
                 continue;
             }
             const std::string key =
@@ -214,7 +215,7 @@ class PackChecker {
             if (record.category != name)
                 continue;
             ++summary.records;
-            if (!filesDone.insert(record.fileKey).second)
+            if (record.fileKey.empty() || !filesDone.insert(record.fileKey).second)
                 continue;
             const auto& file = phraseFiles_[record.fileKey];
             summary.phrases += static_cast<long>(file.upperPhrases.size());

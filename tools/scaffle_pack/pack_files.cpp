@@ -25,6 +25,14 @@ bool IsCategoryName(std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::string CategoryCaption(std::string_view name) {
+    if (name == "Thing")
+        return "Things";
+    if (name == "T.V. Shows")
+        return "Television Shows";
+    return std::string(name);
+}
+
 std::string QuotedCategoryNames() {
     std::string list;
     for (const auto& name : CategoryNames()) {
@@ -74,25 +82,27 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
     // mkstemp makes the file private; data files are for everyone who may read the folder.
     const mode_t mask = umask(0);
     umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    int failure = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
     std::size_t written = 0;
-    while (ok && written < bytes.size()) {
+    while (failure == 0 && written < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
+        if (n > 0)
             written += static_cast<std::size_t>(n);
+        else if (n == 0)
+            failure = EIO;
+        else if (errno != EINTR)
+            failure = errno;
     }
-    ok = ok && fsync(fd) == 0;
-    const int writeErrno = errno;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), path.c_str()) == 0)
+    if (failure == 0 && fsync(fd) != 0)
+        failure = errno;
+    if (close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && rename(temporary.c_str(), path.c_str()) != 0)
+        failure = errno;
+    if (failure == 0)
         return std::nullopt;
-
-    const std::string reason = std::strerror(ok ? errno : writeErrno);
     unlink(temporary.c_str());
-    return "cannot be written: " + reason;
+    return std::string("cannot be written: ") + std::strerror(failure);
 }
 
 std::string Quoted(std::string_view cp1252) {

@@ -17,6 +17,8 @@ inline constexpr long kMaxRecords = 32767;
 // The five names the game picks, in the order of its category dialog.
 const std::vector<std::string>& CategoryNames();
 bool IsCategoryName(std::string_view name);
+// How the category dialog shows a category name ("Things" for "Thing").
+std::string CategoryCaption(std::string_view name);
 // "Person", "Thing", "Place", "Movies", "T.V. Shows" — quoted, for messages.
 std::string QuotedCategoryNames();
 
