@@ -1,0 +1,412 @@
+#include "tools/scaffle_pack/pack_build.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "phrases/records.h"
+#include "tests/tools/pack_fixture.h"
+#include "tools/scaffle_pack/pack_list.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+std::string Described(const std::vector<Finding>& findings) {
+    std::string text;
+    for (const auto& finding : findings)
+        text += FormatFinding(finding, false) + "\n";
+    return text;
+}
+
+TEST(PackBuildTest, ListGivesTheSourcePhrasesBackInRecordOrder) {
+    TempDir source, program;
+    WriteSources(source.Path(), {{"categories.txt",
+                                  "# shipped\r\nMovies | movies.sfp\r\n\r\nPerson|person.sfp\r\n"},
+                                 {"movies.sfp.txt",
+                                  "\xEF\xBB\xBFToy Story 2\n# a comment\n\n  Amélie  \n"
+                                  "2001: A Space Odyssey\nCrème Brûlée's Café-Bar\n"},
+                                 {"person.sfp.txt", "Beyoncé\n\tPelé\t\nShaquille O'Neal"}});
+
+    const auto outcome = BuildPack(source.Path(), program.Path());
+    ASSERT_TRUE(outcome.findings.empty()) << Described(outcome.findings);
+
+    const auto listed = ListPack(program.Path(), std::nullopt);
+    EXPECT_TRUE(listed.findings.empty());
+    EXPECT_EQ(listed.phrases,
+              (std::vector<std::string>{"Toy Story 2", "Amélie", "2001: A Space Odyssey",
+                                        "Crème Brûlée's Café-Bar", "Beyoncé", "Pelé",
+                                        "Shaquille O'Neal"}));
+}
+
+TEST(PackBuildTest, FilesHoldWindows1252RecordsPaddedWithSpaces) {
+    TempDir source, program;
+    WriteSources(source.Path(), {{"categories.txt", "Thing | thing.sfp\nPlace | place.sfp\n"},
+                                 {"thing.sfp.txt", "Café\nUmbrella\n"},
+                                 {"place.sfp.txt", "Oslo\n"}});
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+
+    EXPECT_EQ(ReadFile(program / "sfcat.sfc"),
+              PadField("Thing", 30) + PadField("thing.sfp", 60) + PadField("On", 100) +
+                  PadField("Place", 30) + PadField("place.sfp", 60) + std::string(100, ' '));
+    EXPECT_EQ(ReadFile(program / "thing.sfp"),
+              PadField("Caf\xE9", 100) + PadField("Umbrella", 100));
+    EXPECT_EQ(ReadFile(program / "place.sfp"), PadField("Oslo", 100));
+}
+
+TEST(PackBuildTest, PhraseOf100BytesOnceEncodedIsAccepted) {
+    TempDir source, program;
+    // 99 letters and "é": 101 bytes of UTF-8, 100 of Windows-1252.
+    const std::string phrase = std::string(99, 'a') + "é";
+    WriteSources(source.Path(),
+                 {{"categories.txt", "Thing | thing.sfp\n"}, {"thing.sfp.txt", phrase + "\n"}});
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    EXPECT_EQ(ReadFile(program / "thing.sfp").size(), 100u);
+}
+
+TEST(PackBuildTest, FileMadeOnceWhenSeveralRecordsNameIt) {
+    TempDir source, program;
+    WriteSources(source.Path(), {{"categories.txt", "Thing | mixed.sfp\nPlace | ./mixed.sfp\n"},
+                                 {"mixed.sfp.txt", "Globe\n"}});
+    const auto outcome = BuildPack(source.Path(), program.Path());
+    ASSERT_TRUE(outcome.findings.empty());
+    EXPECT_EQ(outcome.plan.phraseFiles.size(), 1u);
+    EXPECT_EQ(ListPack(program.Path(), std::nullopt).phrases,
+              (std::vector<std::string>{"Globe", "Globe"}));
+}
+
+TEST(PackBuildTest, PhraseFileInASubfolderIsMadeWithItsFolder) {
+    TempDir source, program;
+    WriteSources(source.Path(), {{"categories.txt", "Thing | packs\\thing.sfp\n"},
+                                 {"packs/thing.sfp.txt", "Kite\n"}});
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path() + "/new").findings.empty());
+    EXPECT_EQ(ReadFile(program / "new/packs/thing.sfp"), PadField("Kite", 100));
+}
+
+TEST(PackBuildTest, OnlyTheDataFilesAreLeftInTheProgramDirectory) {
+    TempDir source, program;
+    WriteSources(source.Path(), FiveCategorySources());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : Snapshot(program.Path()))
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"movies.sfp", "person.sfp", "place.sfp", "sfcat.sfc",
+                                               "thing.sfp", "tv.sfp"}));
+}
+
+// The setting that record 1 held before a rebuild, and the one the rebuild writes.
+struct SettingCase {
+    const char* name;
+    std::string before;  // Setting field of the old record 1
+    std::string after;
+};
+
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PackBuildSettingTest : public testing::TestWithParam<SettingCase> {};
+
+TEST_P(PackBuildSettingTest, RebuildKeepsTheSoundSettingAsTheGameReadsIt) {
+    TempDir source, program;
+    WriteSources(source.Path(), FiveCategorySources());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    std::string category = ReadFile(program / "sfcat.sfc");
+    category.replace(90, 100, PadField(GetParam().before, 100));
+    WriteFile(program / "sfcat.sfc", category);
+
+    const auto outcome = BuildPack(source.Path(), program.Path());
+    ASSERT_TRUE(outcome.findings.empty());
+    EXPECT_TRUE(outcome.settingKept);
+    EXPECT_EQ(CategoryRecord::Parse(ReadFile(program / "sfcat.sfc")).Setting, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PackBuildSettingTest,
+                         testing::Values(SettingCase{"OffSurvives", "Off", "Off"},
+                                         SettingCase{"OnSurvives", "On", "On"},
+                                         SettingCase{"BlankReadsAsOn", "", "On"},
+                                         SettingCase{"OtherCaseReadsAsOff", "on", "Off"},
+                                         SettingCase{"OtherTextReadsAsOff", "maybe", "Off"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PackBuildTest, FirstBuildTurnsSoundsOn) {
+    TempDir source, program;
+    WriteSources(source.Path(), FiveCategorySources());
+    const auto outcome = BuildPack(source.Path(), program.Path());
+    ASSERT_TRUE(outcome.findings.empty());
+    EXPECT_FALSE(outcome.settingKept);
+    EXPECT_EQ(CategoryRecord::Parse(ReadFile(program / "sfcat.sfc")).Setting, "On");
+}
+
+TEST(PackBuildTest, RefusedRebuildLeavesTheOldPackAsItWas) {
+    TempDir source, program;
+    WriteSources(source.Path(), FiveCategorySources());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    const auto before = Snapshot(program.Path());
+
+    // The first file is fine and the second is not: neither may be written.
+    WriteFile(source / "person.sfp.txt", "Marie Curie\n");
+    WriteFile(source / "thing.sfp.txt", "Umbrella\numbrella\n");
+    EXPECT_FALSE(BuildPack(source.Path(), program.Path()).findings.empty());
+    EXPECT_EQ(Snapshot(program.Path()), before);
+}
+
+TEST(PackBuildTest, ProgramDirectoryThatIsAFileIsReported) {
+    TempDir source, program;
+    WriteSources(source.Path(), FiveCategorySources());
+    WriteFile(program / "game", "not a folder");
+    const auto findings = BuildPack(source.Path(), program / "game").findings;
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].file, program / "game");
+    EXPECT_THAT(findings[0].message, HasSubstr("cannot create the folder"));
+    EXPECT_EQ(ReadFile(program / "game"), "not a folder");
+}
+
+TEST(PackBuildTest, FailedWriteKeepsTheOldCategoryFileAndLeavesNoPartFile) {
+    TempDir source, program;
+    WriteSources(source.Path(), FiveCategorySources());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    const std::string oldCategories = ReadFile(program / "sfcat.sfc");
+    // tv.sfp is written last of the phrase files; a folder in its place cannot be replaced.
+    std::filesystem::remove(program / "tv.sfp");
+    std::filesystem::create_directory(program / "tv.sfp");
+    WriteFile(source / "categories.txt", "Person | person.sfp\nT.V. Shows | tv.sfp\n");
+
+    const auto findings = BuildPack(source.Path(), program.Path()).findings;
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].file, program / "tv.sfp");
+    EXPECT_THAT(findings[0].message, HasSubstr("cannot be written"));
+    EXPECT_EQ(ReadFile(program / "sfcat.sfc"), oldCategories);
+    for (const auto& [name, bytes] : Snapshot(program.Path()))
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
+TEST(PackBuildTest, MissingCategoryListIsRefused) {
+    TempDir source, program;
+    WriteSources(source.Path(), {{"p.sfp.txt", "Kite\n"}});
+    const auto findings = BuildPack(source.Path(), program.Path()).findings;
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].file, source / "categories.txt");
+    EXPECT_EQ(findings[0].message, "cannot read the list of categories: there is no such file");
+    EXPECT_TRUE(Snapshot(program.Path()).empty());
+}
+
+TEST(PackBuildTest, EveryRefusalIsReportedInOneRun) {
+    TempDir source, program;
+    WriteSources(source.Path(), {{"categories.txt",
+                                  "Things | a.sfp\nPerson | ../b.sfp\n"
+                                  "Place | c.sfp\n"},
+                                 {"a.sfp.txt", "Tōkyō\n"},
+                                 {"c.sfp.txt", "Rome\nROME\n" + std::string(101, 'x') + "\n"}});
+    const auto findings = BuildPack(source.Path(), program.Path()).findings;
+    std::vector<std::string> where;
+    for (const auto& finding : findings)
+        where.push_back(std::filesystem::path(finding.file).filename().string() + ":" +
+                        std::to_string(finding.line));
+    EXPECT_EQ(where, (std::vector<std::string>{"categories.txt:1", "categories.txt:2",
+                                               "a.sfp.txt:1", "c.sfp.txt:2", "c.sfp.txt:3"}));
+    EXPECT_FALSE(std::filesystem::exists(program / "sfcat.sfc"));
+}
+
+// One refused source set: the only finding it gives, by file, line and message.
+struct RefusalCase {
+    const char* name;
+    SourceFiles sources;  // categories.txt is "Person | p.sfp" unless given
+    std::string file;     // the name of the file at fault
+    long line;
+    std::string message;  // a part of the message
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PackBuildRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(PackBuildRefusalTest, RefusedWithFileLineAndReasonAndNothingWritten) {
+    TempDir source, program;
+    SourceFiles sources = GetParam().sources;
+    sources.try_emplace("categories.txt", "Person | p.sfp\n");
+    WriteSources(source.Path(), sources);
+    const std::string target = program / "out";
+
+    const auto findings = BuildPack(source.Path(), target).findings;
+
+    ASSERT_EQ(findings.size(), 1u) << Described(findings);
+    EXPECT_EQ(std::filesystem::path(findings[0].file).filename(), GetParam().file);
+    EXPECT_EQ(findings[0].line, GetParam().line);
+    EXPECT_THAT(findings[0].message, HasSubstr(GetParam().message));
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+std::string NumberedPhrases(int count) {
+    std::string lines;
+    for (int i = 1; i <= count; ++i)
+        lines += "Phrase " + std::to_string(i) + "\n";
+    return lines;
+}
+
+std::string RepeatedLine(const std::string& line, int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += line + "\n";
+    return lines;
+}
+
+const std::string kValidNames =
+    "use one of \"Person\", \"Thing\", \"Place\", \"Movies\", \"T.V. Shows\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, PackBuildRefusalTest,
+    testing::Values(
+        RefusalCase{"PhraseOver100Bytes",
+                    {{"p.sfp.txt", "Kite\n" + std::string(101, 'a') + "\n"}},
+                    "p.sfp.txt",
+                    2,
+                    "the phrase is 101 bytes long in Windows-1252; a phrase record holds at most "
+                    "100"},
+        RefusalCase{"AccentsMakeItOver100Bytes",
+                    {{"p.sfp.txt", std::string(100, 'a') + "é\n"}},
+                    "p.sfp.txt",
+                    1,
+                    "101 bytes long"},
+        RefusalCase{"CharacterOutsideWindows1252",
+                    {{"p.sfp.txt", "Tōkyō Tower\n"}},
+                    "p.sfp.txt",
+                    1,
+                    "the character \"ō\" (U+014D) has no place in Windows-1252"},
+        RefusalCase{"EmojiOutsideWindows1252",
+                    {{"p.sfp.txt", "Kite\n\n Smile \xF0\x9F\x98\x80\n"}},
+                    "p.sfp.txt",
+                    3,
+                    "(U+1F600)"},
+        RefusalCase{"NotUtf8", {{"p.sfp.txt", "Caf\xE9\n"}}, "p.sfp.txt", 1, "not UTF-8 text"},
+        RefusalCase{"TabInsidePhrase", {{"p.sfp.txt", "Big\tBen\n"}}, "p.sfp.txt", 1, "a tab"},
+        RefusalCase{"UnknownCategory",
+                    {{"categories.txt", "Things | p.sfp\n"}, {"p.sfp.txt", "Kite\n"}},
+                    "categories.txt",
+                    1,
+                    "unknown category \"Things\"; " + kValidNames},
+        RefusalCase{
+            "DialogCaptionIsNoCategory",
+            {{"categories.txt", "# tv\nTelevision Shows | p.sfp\n"}, {"p.sfp.txt", "Friends\n"}},
+            "categories.txt",
+            2,
+            "unknown category \"Television Shows\""},
+        RefusalCase{"CategoryInOtherLetterCase",
+                    {{"categories.txt", "person | p.sfp\n"}, {"p.sfp.txt", "Pelé\n"}},
+                    "categories.txt",
+                    1,
+                    "unknown category \"person\""},
+        RefusalCase{
+            "CategoryNameTooLongForItsField",
+            {{"categories.txt", std::string(31, 'P') + " | p.sfp\n"}, {"p.sfp.txt", "Kite\n"}},
+            "categories.txt",
+            1,
+            "is 31 bytes long, more than the 30 its field holds; " + kValidNames},
+        RefusalCase{"NoCategoryBeforeTheBar",
+                    {{"categories.txt", " | p.sfp\n"}, {"p.sfp.txt", "Kite\n"}},
+                    "categories.txt",
+                    1,
+                    "names no category"},
+        RefusalCase{"LineWithoutBar",
+                    {{"categories.txt", "Person p.sfp\n"}},
+                    "categories.txt",
+                    1,
+                    "expected \"Category name | phrase file name\""},
+        RefusalCase{"RepeatInCapitals",
+                    {{"p.sfp.txt", "Mr. Bean\nKite\nMR. BEAN\n"}},
+                    "p.sfp.txt",
+                    3,
+                    "the phrase \"MR. BEAN\" repeats \"Mr. Bean\" of line 1 in the Person "
+                    "category"},
+        RefusalCase{"RepeatWithAccentedCapital",
+                    {{"p.sfp.txt", "Café\nCAFÉ\n"}},
+                    "p.sfp.txt",
+                    2,
+                    "repeats \"Café\" of line 1"},
+        RefusalCase{"RepeatAcrossFilesOfOneCategory",
+                    {{"categories.txt", "Person | p.sfp\nThing | t.sfp\nPerson | q.sfp\n"},
+                     {"p.sfp.txt", "Pelé\n"},
+                     {"t.sfp.txt", "Kite\n"},
+                     {"q.sfp.txt", "Kite\npelé\n"}},
+                    "q.sfp.txt",
+                    2,
+                    "repeats \"Pelé\" of line 1 of "},
+        RefusalCase{"EmptyPhraseFile",
+                    {{"categories.txt", "\n# one\nPerson | p.sfp\n"},
+                     {"p.sfp.txt", "# nothing yet\n\n   \n"}},
+                    "categories.txt",
+                    3,
+                    "holds no phrase"},
+        RefusalCase{"MissingPhraseFile",
+                    {{"categories.txt", "Person | p.sfp\n"}},
+                    "categories.txt",
+                    1,
+                    "p.sfp.txt: there is no such file"},
+        RefusalCase{"EmptyCategoryList",
+                    {{"categories.txt", ""}, {"p.sfp.txt", "Kite\n"}},
+                    "categories.txt",
+                    0,
+                    "holds no category"},
+        RefusalCase{"MorePhrasesThanTheGameReads",
+                    {{"p.sfp.txt", NumberedPhrases(32768)}},
+                    "p.sfp.txt",
+                    32768,
+                    "more than 32767 phrases"},
+        RefusalCase{
+            "MoreCategoryRecordsThanTheGameReads",
+            {{"categories.txt", RepeatedLine("Person | p.sfp", 32768)}, {"p.sfp.txt", "Kite\n"}},
+            "categories.txt",
+            32768,
+            "more than 32767 category records"},
+        RefusalCase{"FileNameWithParentStep",
+                    {{"categories.txt", "Person | ../p.sfp\n"}},
+                    "categories.txt",
+                    1,
+                    "leads out of the program directory: \"../p.sfp\""},
+        RefusalCase{"FileNameWithWindowsParentStep",
+                    {{"categories.txt", "Person | packs\\..\\..\\p.sfp\n"}},
+                    "categories.txt",
+                    1,
+                    "leads out of the program directory"},
+        RefusalCase{"AbsoluteFileName",
+                    {{"categories.txt", "Person | /etc/p.sfp\n"}},
+                    "categories.txt",
+                    1,
+                    "absolute path"},
+        RefusalCase{"FileNameWithDrive",
+                    {{"categories.txt", "Person | C:p.sfp\n"}},
+                    "categories.txt",
+                    1,
+                    "drive"},
+        RefusalCase{"FileNameNotAscii",
+                    {{"categories.txt", "Person | pelé.sfp\n"}},
+                    "categories.txt",
+                    1,
+                    "may hold only plain ASCII characters"},
+        RefusalCase{"FileNameWindowsCannotHold",
+                    {{"categories.txt", "Person | what?.sfp\n"}},
+                    "categories.txt",
+                    1,
+                    "holds \"?\", which file names on Windows cannot hold"},
+        RefusalCase{"FileNameIsAFolder",
+                    {{"categories.txt", "Person | packs/.\n"}},
+                    "categories.txt",
+                    1,
+                    "ends in a folder"},
+        RefusalCase{"FileNameIsTheCategoryFile",
+                    {{"categories.txt", "Person | ./SFCAT.SFC\n"}},
+                    "categories.txt",
+                    1,
+                    "cannot be the category file sfcat.sfc"},
+        RefusalCase{"FileNameTooLongForItsField",
+                    {{"categories.txt", "Person | " + std::string(57, 'p') + ".sfp\n"},
+                     {std::string(57, 'p') + ".sfp.txt", "Kite\n"}},
+                    "categories.txt",
+                    1,
+                    "is 61 bytes long, more than the 60 its field holds"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "tools/scaffle_pack/pack_list.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/tools/pack_fixture.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+void WriteTwoMoviesRecords(const TempDir& dir) {
+    WriteFile(dir / "sfcat.sfc", CategoryFileBytes({{"Movies", "films.sfp", "On"},
+                                                    {"Person", "person.sfp", ""},
+                                                    {"Movies", "more films.sfp", ""}}));
+    WriteFile(dir / "films.sfp", PhraseFileBytes({"Up", "  Am\xE9lie"}));
+    WriteFile(dir / "person.sfp", PhraseFileBytes({"Pel\xE9"}));
+    WriteFile(dir / "more films.sfp", PhraseFileBytes({"Big"}));
+}
+
+TEST(PackListTest, CategoryFilterKeepsRecordOrderAcrossItsFiles) {
+    TempDir program;
+    WriteTwoMoviesRecords(program);
+    const auto result = ListPack(program.Path(), "Movies");
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_EQ(result.phrases, (std::vector<std::string>{"Up", "Amélie", "Big"}));
+}
+
+TEST(PackListTest, WithoutFilterEveryRecordIsListed) {
+    TempDir program;
+    WriteTwoMoviesRecords(program);
+    EXPECT_EQ(ListPack(program.Path(), std::nullopt).phrases,
+              (std::vector<std::string>{"Up", "Amélie", "Pelé", "Big"}));
+}
+
+TEST(PackListTest, CategoryNobodyCarriesIsReportedWithTheNamesThere) {
+    TempDir program;
+    WriteTwoMoviesRecords(program);
+    const auto result = ListPack(program.Path(), "Films");
+    EXPECT_TRUE(result.phrases.empty());
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].message,
+              "no record carries the category \"Films\"; the file holds \"Movies\", \"Person\"");
+}
+
+TEST(PackListTest, MissingPhraseFileIsReportedAndTheRestListed) {
+    TempDir program;
+    WriteTwoMoviesRecords(program);
+    std::filesystem::remove(program / "films.sfp");
+    const auto result = ListPack(program.Path(), "Movies");
+    EXPECT_EQ(result.phrases, (std::vector<std::string>{"Big"}));
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].file, program / "films.sfp");
+    EXPECT_THAT(result.findings[0].message, HasSubstr("there is no such file"));
+}
+
+TEST(PackListTest, UnsafePhraseFileNameIsNotRead) {
+    TempDir program;
+    WriteFile(program / "sfcat.sfc", CategoryFileBytes({{"Thing", "../secret.sfp", "On"}}));
+    const auto result = ListPack(program.Path(), std::nullopt);
+    EXPECT_TRUE(result.phrases.empty());
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].record, 1);
+    EXPECT_THAT(result.findings[0].message, HasSubstr("leads out of the program directory"));
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "tools/scaffle_pack/findings.h"
+
+#include <algorithm>
+
+std::string FormatFinding(const Finding& finding, bool labelled) {
+    std::string text = finding.file;
+    if (finding.line > 0) {
+        text += ':';
+        text += std::to_string(finding.line);
+    }
+    text += ": ";
+    if (finding.record > 0)
+        text += "record " + std::to_string(finding.record) + ": ";
+    if (labelled)
+        text += finding.severity == Finding::Severity::Error ? "error: " : "warning: ";
+    return text + finding.message;
+}
+
+long CountErrors(const std::vector<Finding>& findings) {
+    return std::count_if(findings.begin(), findings.end(), [](const Finding& finding) {
+        return finding.severity == Finding::Severity::Error;
+    });
+}
+
+long CountWarnings(const std::vector<Finding>& findings) {
+    return static_cast<long>(findings.size()) - CountErrors(findings);
+}

@@ -1,0 +1,247 @@
+#include "tools/scaffle_pack/pack_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "phrases/phrase_file_name.h"
+#include "phrases/records.h"
+#include "phrases/text_encoding.h"
+#include "tools/scaffle_pack/pack_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Severity = Finding::Severity;
+
+struct PhraseFileReport {
+    bool readable = false;
+    std::vector<std::string> upperPhrases;  // by record
+};
+
+class PackChecker {
+  public:
+    explicit PackChecker(std::string programDir)
+        : directory_(TidyDirectory(std::move(programDir))) {}
+
+    CheckReport Run() {
+        const std::string path = PhraseFilePath(directory_, kCategoryFileName);
+        std::string problem;
+        const auto bytes = ReadWholeFile(path, problem);
+        if (!bytes) {
+            Add(Severity::Error, path, 0, "cannot read the category file: " + problem);
+        } else {
+            CheckCategoryFile(path, *bytes);
+        }
+        for (const auto& name : CategoryNames())
+            report_.summaries.push_back(Summarise(name));
+        for (auto& summary : report_.summaries) {
+            if (summary.records == 0 && bytes && !bytes->empty()) {
+                Add(Severity::Warning, path, 0,
+                    "no record carries the category \"" + summary.name + "\"; a game with only \"" +
+                        CategoryCaption(summary.name) + "\" selected finds no phrase");
+            }
+        }
+        return std::move(report_);
+    }
+
+  private:
+    struct Record {
+        long number;
+        std::string category;
+        std::string fileKey;  // empty when the name is unsafe
+    };
+
+    void Add(Severity severity, const std::string& file, long record, std::string message) {
+        report_.findings.push_back({severity, file, 0, record, std::move(message)});
+    }
+
+    // Splits bytes into records, reporting a bad length; a partial record is checked as the
+    // game reads it, padded with spaces.
+    std::vector<std::string_view> Records(const std::string& path, std::string_view bytes,
+                                          std::size_t length, const char* what) {
+        std::vector<std::string_view> records;
+        if (bytes.empty()) {
+            Add(Severity::Error, path, 0, std::string("the file holds no ") + what);
+            return records;
+        }
+        if (bytes.size() % length != 0) {
+            Add(Severity::Error, path, static_cast<long>(bytes.size() / length) + 1,
+                "the file is " + std::to_string(bytes.size()) + " bytes long, not a whole number " +
+                    "of " + std::to_string(length) +
+                    "-byte records, so its last record is partial");
+        }
+        for (std::size_t at = 0; at < bytes.size(); at += length)
+            records.push_back(bytes.substr(at, length));
+        if (static_cast<long>(records.size()) > kMaxRecords) {
+            Add(Severity::Error, path, 0,
+                "the file holds " + std::to_string(records.size()) +
+                    " records; the game reads at most " + std::to_string(kMaxRecords));
+            records.resize(kMaxRecords);
+        }
+        return records;
+    }
+
+    void CheckCategoryFile(const std::string& path, std::string_view bytes) {
+        const auto records = Records(path, bytes, CategoryRecord::kLength, "category record");
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const long number = static_cast<long>(i) + 1;
+            const CategoryRecord record = CategoryRecord::Parse(records[i]);
+            if (i == 0 && record.Setting != "On" && record.Setting != "Off" &&
+                !record.Setting.empty()) {
+                Add(Severity::Warning, path, number,
+                    "the sound setting " + Quoted(record.Setting) +
+                        " is neither \"On\" nor \"Off\"; the game reads it as Off");
+            }
+            if (!IsCategoryName(record.Category)) {
+                Add(Severity::Error, path, number,
+                    "unknown category " + Quoted(record.Category) +
+                        ", so the game never picks this record; use one of " +
+                        QuotedCategoryNames());
+            }
+            if (auto problem = PhraseFileNameProblem(record.PhraseFile)) {
+                Add(Severity::Error, path, number, *problem + ": " + Quoted(record.PhraseFile));
+                records_.push_back({number, record.Category, ""});
+                continue;
+            }
+            const std::string key =
+                fs::path(PhraseFilePath("", record.PhraseFile).substr(1)).lexically_normal();
+            if (!phraseFiles_.contains(key))
+                phraseFiles_[key] = CheckPhraseFile(PhraseFilePath(directory_, record.PhraseFile));
+            records_.push_back({number, record.Category, key});
+        }
+    }
+
+    // True when path, with links followed, lies inside the program directory.
+    bool InsideDirectory(const std::string& path) {
+        std::error_code error;
+        const fs::path root = fs::weakly_canonical(directory_, error);
+        const fs::path target = fs::weakly_canonical(path, error);
+        if (error)
+            return true;  // nothing to follow; the read reports what is wrong
+        const auto relative = target.lexically_relative(root);
+        return !relative.empty() && *relative.begin() != "..";
+    }
+
+    PhraseFileReport CheckPhraseFile(const std::string& path) {
+        PhraseFileReport file;
+        if (!InsideDirectory(path)) {
+            Add(Severity::Error, path, 0,
+                "the phrase file is a link that leads out of the program directory");
+            return file;
+        }
+        std::string problem;
+        const auto bytes = ReadWholeFile(path, problem);
+        if (!bytes) {
+            Add(Severity::Error, path, 0, "cannot read the phrase file: " + problem);
+            return file;
+        }
+        file.readable = true;
+        const auto records = Records(path, *bytes, PhraseRecord::kLength, "phrase");
+        std::map<std::string, long> firstRecord;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const long number = static_cast<long>(i) + 1;
+            const std::string phrase = PhraseRecord::Parse(records[i]).PhraseText;
+            const std::string upper = Cp1252ToUpper(phrase);
+            file.upperPhrases.push_back(upper);
+            CheckPhrase(path, number, phrase, upper);
+            const auto [first, isNew] = firstRecord.try_emplace(upper, number);
+            if (!isNew && !phrase.empty()) {
+                Add(Severity::Warning, path, number,
+                    "the phrase " + Quoted(phrase) + " repeats record " +
+                        std::to_string(first->second) +
+                        " in capitals; the game shows it at most once a game");
+            }
+        }
+        return file;
+    }
+
+    void CheckPhrase(const std::string& path, long number, const std::string& phrase,
+                     const std::string& upper) {
+        if (phrase.empty()) {
+            Add(Severity::Error, path, number, "the phrase is blank");
+            return;
+        }
+        for (char c : phrase) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) {
+                Add(Severity::Warning, path, number,
+                    "the phrase " + Quoted(phrase) + " holds the control character " +
+                        std::to_string(byte) + ", which the board cannot show");
+                break;
+            }
+            if (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D) {
+                Add(Severity::Warning, path, number,
+                    "the phrase " + Quoted(phrase) + " holds the byte " + std::to_string(byte) +
+                        ", which Windows-1252 leaves undefined");
+                break;
+            }
+        }
+        if (std::none_of(upper.begin(), upper.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            Add(Severity::Warning, path, number,
+                "the phrase " + Quoted(phrase) +
+                    " holds no letter A to Z, so there is nothing to guess");
+        }
+        if (phrase.size() > kLongPhraseCharacters) {
+            Add(Severity::Warning, path, number,
+                "the phrase is " + std::to_string(phrase.size()) + " characters long; over " +
+                    std::to_string(kLongPhraseCharacters) + " it crowds the board");
+        }
+        std::size_t start = 0;
+        while (start < phrase.size()) {
+            std::size_t end = phrase.find(' ', start);
+            if (end == std::string::npos)
+                end = phrase.size();
+            if (end - start > kLongWordCharacters) {
+                Add(Severity::Warning, path, number,
+                    "the word " + Quoted(phrase.substr(start, end - start)) + " has " +
+                        std::to_string(end - start) + " characters; over " +
+                        std::to_string(kLongWordCharacters) + " it runs into the gallows");
+            }
+            start = end + 1;
+        }
+    }
+
+    // Counts a category's records and phrases; warns of a phrase that repeats, in capitals,
+    // one of another phrase file of the same category.
+    CategorySummary Summarise(const std::string& name) {
+        CategorySummary summary{name};
+        std::map<std::string, std::string> fileOfPhrase;
+        std::set<std::string> filesDone;
+        for (const auto& record : records_) {
+            if (record.category != name)
+                continue;
+            ++summary.records;
+            if (record.fileKey.empty() || !filesDone.insert(record.fileKey).second)
+                continue;
+            const auto& file = phraseFiles_[record.fileKey];
+            summary.phrases += static_cast<long>(file.upperPhrases.size());
+            for (std::size_t i = 0; i < file.upperPhrases.size(); ++i) {
+                const auto& upper = file.upperPhrases[i];
+                const auto [first, isNew] = fileOfPhrase.try_emplace(upper, record.fileKey);
+                if (!isNew && first->second != record.fileKey && !upper.empty()) {
+                    Add(Severity::Warning, PhraseFilePath(directory_, record.fileKey),
+                        static_cast<long>(i) + 1,
+                        "the phrase " + Quoted(upper) + " is also in " +
+                            PhraseFilePath(directory_, first->second) + ", another file of the " +
+                            name + " category; the game shows it at most once a game");
+                }
+            }
+        }
+        return summary;
+    }
+
+    std::string directory_;
+    CheckReport report_;
+    std::vector<Record> records_;
+    std::map<std::string, PhraseFileReport> phraseFiles_;
+};
+
+}  // namespace
+
+CheckReport CheckPack(const std::string& programDir) {
+    return PackChecker(programDir).Run();
+}
