@@ -7,8 +7,8 @@ set -euo pipefail
 game=${1:?usage: win_one_phrase.sh path/to/scaffle95}
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
+        echo "$tool is not installed: run scripts/deps" >&2
+        exit 1
     fi
 done
 
