@@ -3,19 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "phrases/clock_random.h"
 #include "tests/phrases/phrase_fixture.h"
+#include "tests/support/data_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using phrase_fixture::CategoryBytes;
-using phrase_fixture::PhraseBytes;
 using phrase_fixture::ScriptedRandom;
-using phrase_fixture::TempDir;
-using phrase_fixture::WriteBytes;
 using testing::HasSubstr;
 
 constexpr float kLargestBelowOne = 0.99999994f;
@@ -27,10 +26,10 @@ CategoryFlags OnlyMovies() {
 class PickTest : public testing::Test {
   protected:
     void WriteCategories(const std::vector<CategoryRecord>& records) {
-        WriteBytes(dir_.File("sfcat.sfc"), CategoryBytes(records));
+        WriteBytes(dir_.File("sfcat.sfc"), CategoryFileBytes(records));
     }
     void WritePhrases(const std::string& name, const std::vector<std::string>& phrases) {
-        WriteBytes(dir_.File(name), PhraseBytes(phrases));
+        WriteBytes(dir_.File(name), PhraseFileBytes(phrases));
     }
     std::unique_ptr<ScafflePhrase> Pick(std::vector<float> draws) {
         random_.Add(std::move(draws));
@@ -286,7 +285,7 @@ TEST_P(CategoryFileTest, UnusableCategoryFileIsReportedAndNothingIsCreated) {
 
     EXPECT_EQ(PickError({}), "The category file " + dir_.File("sfcat.sfc") + " " + c.problem + ".");
     EXPECT_EQ(dir_.Names(), namesBefore);
-    EXPECT_EQ(phrase_fixture::ReadBytes(dir_.File("sfcat.sfc")), c.bytes.value_or(""));
+    EXPECT_EQ(ReadBytes(dir_.File("sfcat.sfc")), c.bytes.value_or(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -327,7 +326,7 @@ void PrintTo(const FallbackCase& c, std::ostream* os) {
 class FallbackTest : public PickTest, public testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(FallbackTest, ValidFileStillPicksAfterUnluckyDraws) {
-    std::string bytes = CategoryBytes(
+    std::string bytes = CategoryFileBytes(
         {{"Nothing", "none.sfp", ""}, {"Person", "person.sfp", ""}, {"Movies", "m.sfp", ""}});
     bytes.resize(2 * CategoryRecord::kLength + 95);
     WriteBytes(dir_.File("sfcat.sfc"), bytes);
@@ -481,7 +480,7 @@ TEST_F(PickTest, ExceptPickLandsOnTheOnlyRemainingPhrase) {
 
 TEST_F(PickTest, ExceptPickCountsAPartialPhraseRecordByItsBytes) {
     WriteCategories({{"Thing", "thing.sfp", ""}});
-    std::string bytes = PhraseBytes({"Whole", "Half"});
+    std::string bytes = PhraseFileBytes({"Whole", "Half"});
     bytes.resize(150);
     WriteBytes(dir_.File("thing.sfp"), bytes);
     const auto phrase = Pick({0.0f, 0.0f});

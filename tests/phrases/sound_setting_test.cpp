@@ -9,23 +9,22 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "phrases/scaffle_phrase.h"
-#include "tests/phrases/phrase_fixture.h"
+#include "tests/support/data_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-using phrase_fixture::CategoryBytes;
-using phrase_fixture::ReadBytes;
-using phrase_fixture::TempDir;
-using phrase_fixture::WriteBytes;
 using testing::HasSubstr;
 
 // Three records whose bytes all differ, so any stray change shows.
 std::string ThreeRecords(const std::string& setting) {
-    return CategoryBytes({{"Person", "person.sfp", setting},
-                          {"Movies", "movies.sfp", "not used"},
-                          {"T.V. Shows", "tv.sfp", ""}});
+    return CategoryFileBytes({{"Person", "person.sfp", setting},
+                              {"Movies", "movies.sfp", "not used"},
+                              {"T.V. Shows", "tv.sfp", ""}});
 }
 
 struct LoadCase {

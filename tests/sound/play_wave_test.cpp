@@ -13,8 +13,8 @@
 #include "sound/cues.h"
 #include "sound/file_probe.h"
 #include "sound/wave_player.h"
-#include "tests/sound/temp_dir.h"
 #include "tests/sound/wave_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -52,17 +52,20 @@ class PlayWaveChecksTest : public testing::TestWithParam<CheckCase> {
   protected:
     void SetUp() override {
         for (const char* name : {"x.wav", "X.WAV", "x.Wav", "xwav", "x.wave", ".x.wav"}) {
-            WriteBytes(dir_ / name, "RIFF");
+            WriteBytes(dir_.File(name), "RIFF");
         }
-        std::filesystem::create_directory(dir_ / "draw.wav");
-        std::filesystem::create_directory(dir_ / ".packs");
-        WriteBytes(dir_ / ".packs/x.wav", "RIFF");
-        ASSERT_EQ(mkfifo((dir_ / "pipe.wav").c_str(), 0600), 0);
-        std::filesystem::create_symlink(dir_ / "x.wav", dir_ / "link.wav");
-        std::filesystem::create_directory_symlink(dir_ / "draw.wav", dir_ / "folder-link.wav");
+        std::filesystem::create_directory(dir_.File("draw.wav"));
+        std::filesystem::create_directory(dir_.File(".packs"));
+        WriteBytes(dir_.File(".packs/x.wav"), "RIFF");
+        ASSERT_EQ(mkfifo(dir_.File("pipe.wav").c_str(), 0600), 0);
+        std::filesystem::create_symlink(dir_.File("x.wav"), dir_.File("link.wav"));
+        std::filesystem::create_directory_symlink(dir_.File("draw.wav"),
+                                                  dir_.File("folder-link.wav"));
     }
 
-    std::string PathOf(const std::string& file) const { return file.empty() ? "" : dir_ / file; }
+    std::string PathOf(const std::string& file) const {
+        return file.empty() ? "" : dir_.File(file);
+    }
 
     TempDir dir_;
 };
@@ -129,10 +132,10 @@ TEST(PlayWaveFailureTest, AnErrorWhileLookingForTheFileEndsSilently) {
 
 TEST(PlayWaveFailureTest, AnErrorInThePlayerEndsSilently) {
     TempDir dir;
-    WriteBytes(dir / "draw.wav", "RIFF");
+    WriteBytes(dir.File("draw.wav"), "RIFF");
     DiskFileProbe probe;
     ThrowingPlayer player;
-    EXPECT_NO_THROW(PlayWaveWith(dir / "draw.wav", probe, player));
+    EXPECT_NO_THROW(PlayWaveWith(dir.File("draw.wav"), probe, player));
 }
 
 // PlayWave itself, with SDL's silent dummy driver, which consumes samples in real time.
@@ -155,9 +158,10 @@ TEST_F(PlayWaveDummyDriverTest, ReturnsAfterTheCueHasPlayed) {
 
 TEST_F(PlayWaveDummyDriverTest, GarbageAndMissingFilesReturnWithoutPlaying) {
     TempDir dir;
-    WriteBytes(dir / "garbage.wav", std::string(5000, '\x7f'));
-    WriteBytes(dir / "empty.wav", "");
-    for (const std::string& path : {dir / "garbage.wav", dir / "empty.wav", dir / "missing.wav"}) {
+    WriteBytes(dir.File("garbage.wav"), std::string(5000, '\x7f'));
+    WriteBytes(dir.File("empty.wav"), "");
+    for (const std::string& path :
+         {dir.File("garbage.wav"), dir.File("empty.wav"), dir.File("missing.wav")}) {
         PlayWave(path);
     }
     // Still able to play afterwards.

@@ -15,8 +15,8 @@
 #include "sound/cues.h"
 #include "sound/play_wave.h"
 #include "sound/sdl_wave_player.h"
-#include "tests/sound/temp_dir.h"
 #include "tests/sound/wave_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr double kTimingTolerance = 0.03;
 
 const std::string& DiskOutput() {
     static const TempDir dir;
-    static const std::string path = dir / "device.raw";
+    static const std::string path = dir.File("device.raw");
     return path;
 }
 
@@ -97,7 +97,7 @@ TEST_F(DiskPlayerTest, ADriverThatStopsConsumingIsGivenUpAndThenLeftAlone) {
     TempDir dir;
     // A minute per device buffer: the queue never drains while the test runs.
     const ScopedEnvironment delay("SDL_DISKAUDIODELAY", "60000");
-    const ScopedEnvironment file("SDL_DISKAUDIOFILE", dir / "stalled.raw");
+    const ScopedEnvironment file("SDL_DISKAUDIOFILE", dir.File("stalled.raw"));
     const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
     const double seconds = ReadWaveFile(cue)->Seconds();
     SdlWavePlayer player;
@@ -172,7 +172,7 @@ class DiskFormatTest : public DiskPlayerTest, public testing::WithParamInterface
 TEST_P(DiskFormatTest, TheDevicePlaysTheFileInItsOwnFormat) {
     const FormatCase& c = GetParam();
     TempDir dir;
-    const std::string path = dir / "tone.wav";
+    const std::string path = dir.File("tone.wav");
     WriteBytes(path, WaveBytes(c.formatTag, c.channels, c.rate, c.bitsPerSample, PatternFor(c)));
     const std::optional<WaveFile> wave = ReadWaveFile(path);
     ASSERT_TRUE(wave.has_value());
@@ -206,7 +206,7 @@ class DiskRefusedTest : public DiskPlayerTest, public testing::WithParamInterfac
 
 TEST_P(DiskRefusedTest, AFileSdlCannotReadOpensNoDevice) {
     TempDir dir;
-    const std::string path = dir / "refused.wav";
+    const std::string path = dir.File("refused.wav");
     if (GetParam().bytes != "<none>") {
         WriteBytes(path, GetParam().bytes);
     }

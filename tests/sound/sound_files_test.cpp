@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/sound/temp_dir.h"
 #include "tests/sound/wave_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_P(SoundFileTest, IsWhatTheGeneratorMakes) {
     const std::string command =
         std::string("'") + SCAFFLE_GENERATE_SOUNDS + "' '" + dir.Path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    EXPECT_TRUE(ReadBytes(dir / GetParam().file) == ReadBytes(SourcePath()))
+    EXPECT_TRUE(ReadBytes(dir.File(GetParam().file)) == ReadBytes(SourcePath()))
         << GetParam().file << " differs from the generator's output; run generate_sounds "
         << "data/sounds and commit the result";
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "phrases/records.h"
+#include "tests/support/data_files.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/pack_fixture.h"
 #include "tools/scaffle_pack/pack_list.h"
 
@@ -47,12 +49,12 @@ TEST(PackBuildTest, FilesHoldWindows1252RecordsPaddedWithSpaces) {
                                  {"place.sfp.txt", "Oslo\n"}});
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
 
-    EXPECT_EQ(ReadFile(program / "sfcat.sfc"),
+    EXPECT_EQ(ReadBytes(program.File("sfcat.sfc")),
               PadField("Thing", 30) + PadField("thing.sfp", 60) + PadField("On", 100) +
                   PadField("Place", 30) + PadField("place.sfp", 60) + std::string(100, ' '));
-    EXPECT_EQ(ReadFile(program / "thing.sfp"),
+    EXPECT_EQ(ReadBytes(program.File("thing.sfp")),
               PadField("Caf\xE9", 100) + PadField("Umbrella", 100));
-    EXPECT_EQ(ReadFile(program / "place.sfp"), PadField("Oslo", 100));
+    EXPECT_EQ(ReadBytes(program.File("place.sfp")), PadField("Oslo", 100));
 }
 
 TEST(PackBuildTest, PhraseOf100BytesOnceEncodedIsAccepted) {
@@ -62,7 +64,7 @@ TEST(PackBuildTest, PhraseOf100BytesOnceEncodedIsAccepted) {
     WriteSources(source.Path(),
                  {{"categories.txt", "Thing | thing.sfp\n"}, {"thing.sfp.txt", phrase + "\n"}});
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
-    EXPECT_EQ(ReadFile(program / "thing.sfp").size(), 100u);
+    EXPECT_EQ(ReadBytes(program.File("thing.sfp")).size(), 100u);
 }
 
 TEST(PackBuildTest, FileMadeOnceWhenSeveralRecordsNameIt) {
@@ -81,7 +83,7 @@ TEST(PackBuildTest, PhraseFileInASubfolderIsMadeWithItsFolder) {
     WriteSources(source.Path(), {{"categories.txt", "Thing | packs\\thing.sfp\n"},
                                  {"packs/thing.sfp.txt", "Kite\n"}});
     ASSERT_TRUE(BuildPack(source.Path(), program.Path() + "/new").findings.empty());
-    EXPECT_EQ(ReadFile(program / "new/packs/thing.sfp"), PadField("Kite", 100));
+    EXPECT_EQ(ReadBytes(program.File("new/packs/thing.sfp")), PadField("Kite", 100));
 }
 
 TEST(PackBuildTest, OnlyTheDataFilesAreLeftInTheProgramDirectory) {
@@ -112,14 +114,15 @@ TEST_P(PackBuildSettingTest, RebuildKeepsTheSoundSettingAsTheGameReadsIt) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
-    std::string category = ReadFile(program / "sfcat.sfc");
+    std::string category = ReadBytes(program.File("sfcat.sfc"));
     category.replace(90, 100, PadField(GetParam().before, 100));
-    WriteFile(program / "sfcat.sfc", category);
+    WriteBytes(program.File("sfcat.sfc"), category);
 
     const auto outcome = BuildPack(source.Path(), program.Path());
     ASSERT_TRUE(outcome.findings.empty());
     EXPECT_TRUE(outcome.settingKept);
-    EXPECT_EQ(CategoryRecord::Parse(ReadFile(program / "sfcat.sfc")).Setting, GetParam().after);
+    EXPECT_EQ(CategoryRecord::Parse(ReadBytes(program.File("sfcat.sfc"))).Setting,
+              GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, PackBuildSettingTest,
@@ -136,7 +139,7 @@ TEST(PackBuildTest, FirstBuildTurnsSoundsOn) {
     const auto outcome = BuildPack(source.Path(), program.Path());
     ASSERT_TRUE(outcome.findings.empty());
     EXPECT_FALSE(outcome.settingKept);
-    EXPECT_EQ(CategoryRecord::Parse(ReadFile(program / "sfcat.sfc")).Setting, "On");
+    EXPECT_EQ(CategoryRecord::Parse(ReadBytes(program.File("sfcat.sfc"))).Setting, "On");
 }
 
 TEST(PackBuildTest, RefusedRebuildLeavesTheOldPackAsItWas) {
@@ -146,8 +149,8 @@ TEST(PackBuildTest, RefusedRebuildLeavesTheOldPackAsItWas) {
     const auto before = Snapshot(program.Path());
 
     // The first file is fine and the second is not: neither may be written.
-    WriteFile(source / "person.sfp.txt", "Marie Curie\n");
-    WriteFile(source / "thing.sfp.txt", "Umbrella\numbrella\n");
+    WriteBytes(source.File("person.sfp.txt"), "Marie Curie\n");
+    WriteBytes(source.File("thing.sfp.txt"), "Umbrella\numbrella\n");
     EXPECT_FALSE(BuildPack(source.Path(), program.Path()).findings.empty());
     EXPECT_EQ(Snapshot(program.Path()), before);
 }
@@ -155,29 +158,29 @@ TEST(PackBuildTest, RefusedRebuildLeavesTheOldPackAsItWas) {
 TEST(PackBuildTest, ProgramDirectoryThatIsAFileIsReported) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
-    WriteFile(program / "game", "not a folder");
-    const auto findings = BuildPack(source.Path(), program / "game").findings;
+    WriteBytes(program.File("game"), "not a folder");
+    const auto findings = BuildPack(source.Path(), program.File("game")).findings;
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].file, program / "game");
+    EXPECT_EQ(findings[0].file, program.File("game"));
     EXPECT_THAT(findings[0].message, HasSubstr("cannot create the folder"));
-    EXPECT_EQ(ReadFile(program / "game"), "not a folder");
+    EXPECT_EQ(ReadBytes(program.File("game")), "not a folder");
 }
 
 TEST(PackBuildTest, FailedWriteKeepsTheOldCategoryFileAndLeavesNoPartFile) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
-    const std::string oldCategories = ReadFile(program / "sfcat.sfc");
+    const std::string oldCategories = ReadBytes(program.File("sfcat.sfc"));
     // tv.sfp is written last of the phrase files; a folder in its place cannot be replaced.
-    std::filesystem::remove(program / "tv.sfp");
-    std::filesystem::create_directory(program / "tv.sfp");
-    WriteFile(source / "categories.txt", "Person | person.sfp\nT.V. Shows | tv.sfp\n");
+    std::filesystem::remove(program.File("tv.sfp"));
+    std::filesystem::create_directory(program.File("tv.sfp"));
+    WriteBytes(source.File("categories.txt"), "Person | person.sfp\nT.V. Shows | tv.sfp\n");
 
     const auto findings = BuildPack(source.Path(), program.Path()).findings;
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].file, program / "tv.sfp");
+    EXPECT_EQ(findings[0].file, program.File("tv.sfp"));
     EXPECT_THAT(findings[0].message, HasSubstr("cannot be written"));
-    EXPECT_EQ(ReadFile(program / "sfcat.sfc"), oldCategories);
+    EXPECT_EQ(ReadBytes(program.File("sfcat.sfc")), oldCategories);
     for (const auto& [name, bytes] : Snapshot(program.Path()))
         EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
 }
@@ -187,7 +190,7 @@ TEST(PackBuildTest, MissingCategoryListIsRefused) {
     WriteSources(source.Path(), {{"p.sfp.txt", "Kite\n"}});
     const auto findings = BuildPack(source.Path(), program.Path()).findings;
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].file, source / "categories.txt");
+    EXPECT_EQ(findings[0].file, source.File("categories.txt"));
     EXPECT_EQ(findings[0].message, "cannot read the list of categories: there is no such file");
     EXPECT_TRUE(Snapshot(program.Path()).empty());
 }
@@ -206,7 +209,7 @@ TEST(PackBuildTest, EveryRefusalIsReportedInOneRun) {
                         std::to_string(finding.line));
     EXPECT_EQ(where, (std::vector<std::string>{"categories.txt:1", "categories.txt:2",
                                                "a.sfp.txt:1", "c.sfp.txt:2", "c.sfp.txt:3"}));
-    EXPECT_FALSE(std::filesystem::exists(program / "sfcat.sfc"));
+    EXPECT_FALSE(std::filesystem::exists(program.File("sfcat.sfc")));
 }
 
 // One refused source set: the only finding it gives, by file, line and message.
@@ -229,7 +232,7 @@ TEST_P(PackBuildRefusalTest, RefusedWithFileLineAndReasonAndNothingWritten) {
     SourceFiles sources = GetParam().sources;
     sources.try_emplace("categories.txt", "Person | p.sfp\n");
     WriteSources(source.Path(), sources);
-    const std::string target = program / "out";
+    const std::string target = program.File("out");
 
     const auto findings = BuildPack(source.Path(), target).findings;
 

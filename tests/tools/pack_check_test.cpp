@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/support/data_files.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/pack_fixture.h"
 #include "tools/scaffle_pack/pack_build.h"
 
@@ -23,16 +25,16 @@ std::string Described(const std::vector<Finding>& findings) {
 
 // A well-formed program directory with all five categories, written record by record.
 void WriteValidPack(const TempDir& dir) {
-    WriteFile(dir / "sfcat.sfc", CategoryFileBytes({{"Person", "person.sfp", "On"},
-                                                    {"Thing", "thing.sfp", ""},
-                                                    {"Place", "place.sfp", ""},
-                                                    {"Movies", "movies.sfp", ""},
-                                                    {"T.V. Shows", "tv.sfp", ""}}));
-    WriteFile(dir / "person.sfp", PhraseFileBytes({"Albert Einstein", "Beyonc\xE9"}));
-    WriteFile(dir / "thing.sfp", PhraseFileBytes({"Umbrella"}));
-    WriteFile(dir / "place.sfp", PhraseFileBytes({"Eiffel Tower", "Oslo", "Rome"}));
-    WriteFile(dir / "movies.sfp", PhraseFileBytes({"Toy Story 2"}));
-    WriteFile(dir / "tv.sfp", PhraseFileBytes({"Friends"}));
+    WriteBytes(dir.File("sfcat.sfc"), CategoryFileBytes({{"Person", "person.sfp", "On"},
+                                                         {"Thing", "thing.sfp", ""},
+                                                         {"Place", "place.sfp", ""},
+                                                         {"Movies", "movies.sfp", ""},
+                                                         {"T.V. Shows", "tv.sfp", ""}}));
+    WriteBytes(dir.File("person.sfp"), PhraseFileBytes({"Albert Einstein", "Beyonc\xE9"}));
+    WriteBytes(dir.File("thing.sfp"), PhraseFileBytes({"Umbrella"}));
+    WriteBytes(dir.File("place.sfp"), PhraseFileBytes({"Eiffel Tower", "Oslo", "Rome"}));
+    WriteBytes(dir.File("movies.sfp"), PhraseFileBytes({"Toy Story 2"}));
+    WriteBytes(dir.File("tv.sfp"), PhraseFileBytes({"Friends"}));
 }
 
 TEST(PackCheckTest, ShippedSetBuiltIntoADirectoryIsClean) {
@@ -66,10 +68,10 @@ TEST(PackCheckTest, ValidPackIsCleanAndSummarisedPerCategory) {
 TEST(PackCheckTest, CategoryOfSeveralRecordsCountsEachPhraseFileOnce) {
     TempDir program;
     WriteValidPack(program);
-    WriteFile(program / "sfcat.sfc",
-              ReadFile(program / "sfcat.sfc") +
-                  CategoryFileBytes({{"Place", "more.sfp", ""}, {"Place", "place.sfp", ""}}));
-    WriteFile(program / "more.sfp", PhraseFileBytes({"Paris", "Tokyo"}));
+    WriteBytes(program.File("sfcat.sfc"),
+               ReadBytes(program.File("sfcat.sfc")) +
+                   CategoryFileBytes({{"Place", "more.sfp", ""}, {"Place", "place.sfp", ""}}));
+    WriteBytes(program.File("more.sfp"), PhraseFileBytes({"Paris", "Tokyo"}));
     const auto report = CheckPack(program.Path());
     EXPECT_TRUE(report.findings.empty()) << Described(report.findings);
     EXPECT_EQ(report.summaries[2].name, "Place");
@@ -79,9 +81,9 @@ TEST(PackCheckTest, CategoryOfSeveralRecordsCountsEachPhraseFileOnce) {
 
 TEST(PackCheckTest, CheckingAMissingDirectoryCreatesNothing) {
     TempDir parent;
-    const auto report = CheckPack(parent / "none");
+    const auto report = CheckPack(parent.File("none"));
     ASSERT_EQ(report.findings.size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(parent / "none"));
+    EXPECT_FALSE(std::filesystem::exists(parent.File("none")));
 }
 
 // A valid pack broken one way: the one finding check gives for it.
@@ -115,11 +117,11 @@ TEST_P(PackCheckBrokenTest, FindsTheFaultAndLabelsIt) {
 }
 
 void AppendTo(const std::string& path, const std::string& bytes) {
-    WriteFile(path, ReadFile(path) + bytes);
+    WriteBytes(path, ReadBytes(path) + bytes);
 }
 
 void SetPhrases(const TempDir& dir, const std::vector<std::string>& phrases) {
-    WriteFile(dir / "thing.sfp", PhraseFileBytes(phrases));
+    WriteBytes(dir.File("thing.sfp"), PhraseFileBytes(phrases));
 }
 
 // length characters of short words.
@@ -131,40 +133,42 @@ std::string Words(std::size_t length) {
 }
 
 void SetRecord(const TempDir& dir, int number, const CategoryRecord& record) {
-    std::string bytes = ReadFile(dir / "sfcat.sfc");
+    std::string bytes = ReadBytes(dir.File("sfcat.sfc"));
     bytes.replace((number - 1) * 190, 190, record.Serialize());
-    WriteFile(dir / "sfcat.sfc", bytes);
+    WriteBytes(dir.File("sfcat.sfc"), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PackCheckBrokenTest,
     testing::Values(
         BrokenCase{"MissingCategoryFile",
-                   [](const TempDir& d) { std::filesystem::remove(d / "sfcat.sfc"); },
+                   [](const TempDir& d) { std::filesystem::remove(d.File("sfcat.sfc")); },
                    Severity::Error, "sfcat.sfc", 0,
                    "cannot read the category file: there is no such file"},
-        BrokenCase{"EmptyCategoryFile", [](const TempDir& d) { WriteFile(d / "sfcat.sfc", ""); },
-                   Severity::Error, "sfcat.sfc", 0, "holds no category record"},
+        BrokenCase{"EmptyCategoryFile",
+                   [](const TempDir& d) { WriteBytes(d.File("sfcat.sfc"), ""); }, Severity::Error,
+                   "sfcat.sfc", 0, "holds no category record"},
         BrokenCase{"MisalignedCategoryFile",
                    [](const TempDir& d) {
-                       AppendTo(d / "sfcat.sfc", PadField("Thing", 30) + PadField("thing.sfp", 60));
+                       AppendTo(d.File("sfcat.sfc"),
+                                PadField("Thing", 30) + PadField("thing.sfp", 60));
                    },
                    Severity::Error, "sfcat.sfc", 6,
                    "is 1040 bytes long, not a whole number of 190-byte records"},
         BrokenCase{"MisalignedPhraseFile",
-                   [](const TempDir& d) { AppendTo(d / "tv.sfp", PadField("Kite", 99)); },
+                   [](const TempDir& d) { AppendTo(d.File("tv.sfp"), PadField("Kite", 99)); },
                    Severity::Error, "tv.sfp", 2, "not a whole number of 100-byte records"},
         BrokenCase{"MissingPhraseFile",
-                   [](const TempDir& d) { std::filesystem::remove(d / "movies.sfp"); },
+                   [](const TempDir& d) { std::filesystem::remove(d.File("movies.sfp")); },
                    Severity::Error, "movies.sfp", 0,
                    "cannot read the phrase file: there is no such file"},
         BrokenCase{"PhraseFileIsAFolder",
                    [](const TempDir& d) {
-                       std::filesystem::remove(d / "movies.sfp");
-                       std::filesystem::create_directory(d / "movies.sfp");
+                       std::filesystem::remove(d.File("movies.sfp"));
+                       std::filesystem::create_directory(d.File("movies.sfp"));
                    },
                    Severity::Error, "movies.sfp", 0, "it is a folder, not a file"},
-        BrokenCase{"EmptyPhraseFile", [](const TempDir& d) { WriteFile(d / "tv.sfp", ""); },
+        BrokenCase{"EmptyPhraseFile", [](const TempDir& d) { WriteBytes(d.File("tv.sfp"), ""); },
                    Severity::Error, "tv.sfp", 0, "the file holds no phrase"},
         BrokenCase{"UnsafePhraseFileName",
                    [](const TempDir& d) {
@@ -174,16 +178,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "leads out of the program directory: \"..\\thing.sfp\""},
         BrokenCase{"AbsolutePhraseFileName",
                    [](const TempDir& d) {
-                       SetRecord(d, 2, {"Thing", (d / "thing.sfp"), ""});
+                       SetRecord(d, 2, {"Thing", (d.File("thing.sfp")), ""});
                    },
                    Severity::Error, "sfcat.sfc", 2, "absolute path"},
-        BrokenCase{
-            "UnknownCategory",
-            [](const TempDir& d) {
-                AppendTo(d / "sfcat.sfc", CategoryRecord{"Things", "thing.sfp", ""}.Serialize());
-            },
-            Severity::Error, "sfcat.sfc", 6,
-            "unknown category \"Things\", so the game never picks this record"},
+        BrokenCase{"UnknownCategory",
+                   [](const TempDir& d) {
+                       AppendTo(d.File("sfcat.sfc"),
+                                CategoryRecord{"Things", "thing.sfp", ""}.Serialize());
+                   },
+                   Severity::Error, "sfcat.sfc", 6,
+                   "unknown category \"Things\", so the game never picks this record"},
         BrokenCase{"BlankPhrase",
                    [](const TempDir& d) {
                        SetPhrases(d, {"Kite", ""});
@@ -215,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "RepeatInAnotherFileOfTheCategory",
             [](const TempDir& d) {
-                AppendTo(d / "sfcat.sfc", CategoryRecord{"Place", "more.sfp", ""}.Serialize());
-                WriteFile(d / "more.sfp", PhraseFileBytes({"Paris", "OSLO"}));
+                AppendTo(d.File("sfcat.sfc"), CategoryRecord{"Place", "more.sfp", ""}.Serialize());
+                WriteBytes(d.File("more.sfp"), PhraseFileBytes({"Paris", "OSLO"}));
             },
             Severity::Warning, "more.sfp", 2, "is also in"},
         BrokenCase{"ControlCharacter", [](const TempDir& d) { SetPhrases(d, {"Big\tBen"}); },
@@ -230,33 +234,33 @@ INSTANTIATE_TEST_SUITE_P(
                    Severity::Warning, "sfcat.sfc", 1,
                    "the sound setting \"on\" is neither \"On\" nor \"Off\"; the game reads it as "
                    "Off"},
-        BrokenCase{"CategoryCarriedByNoRecord",
-                   [](const TempDir& d) {
-                       WriteFile(d / "sfcat.sfc", ReadFile(d / "sfcat.sfc").substr(0, 4 * 190));
-                   },
-                   Severity::Warning, "sfcat.sfc", 0,
-                   "no record carries the category \"T.V. Shows\""}),
+        BrokenCase{
+            "CategoryCarriedByNoRecord",
+            [](const TempDir& d) {
+                WriteBytes(d.File("sfcat.sfc"), ReadBytes(d.File("sfcat.sfc")).substr(0, 4 * 190));
+            },
+            Severity::Warning, "sfcat.sfc", 0, "no record carries the category \"T.V. Shows\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackCheckTest, PhraseFileLinkedOutsideTheProgramDirectoryIsAnError) {
     TempDir program, elsewhere;
     WriteValidPack(program);
-    WriteFile(elsewhere / "thing.sfp", PhraseFileBytes({"Umbrella"}));
-    std::filesystem::remove(program / "thing.sfp");
-    std::filesystem::create_symlink(elsewhere / "thing.sfp", program / "thing.sfp");
+    WriteBytes(elsewhere.File("thing.sfp"), PhraseFileBytes({"Umbrella"}));
+    std::filesystem::remove(program.File("thing.sfp"));
+    std::filesystem::create_symlink(elsewhere.File("thing.sfp"), program.File("thing.sfp"));
 
     const auto findings = CheckPack(program.Path()).findings;
     ASSERT_EQ(findings.size(), 1u) << Described(findings);
-    EXPECT_EQ(findings[0].file, program / "thing.sfp");
+    EXPECT_EQ(findings[0].file, program.File("thing.sfp"));
     EXPECT_THAT(findings[0].message, HasSubstr("leads out of the program directory"));
 }
 
 TEST(PackCheckTest, PhraseFileLinkedWithinTheProgramDirectoryIsFine) {
     TempDir program;
     WriteValidPack(program);
-    std::filesystem::create_directory(program / "packs");
-    std::filesystem::rename(program / "thing.sfp", program / "packs/thing.sfp");
-    std::filesystem::create_symlink("packs/thing.sfp", program / "thing.sfp");
+    std::filesystem::create_directory(program.File("packs"));
+    std::filesystem::rename(program.File("thing.sfp"), program.File("packs/thing.sfp"));
+    std::filesystem::create_symlink("packs/thing.sfp", program.File("thing.sfp"));
     EXPECT_TRUE(CheckPack(program.Path()).findings.empty());
 }
 

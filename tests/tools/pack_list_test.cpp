@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/data_files.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/pack_fixture.h"
 
 namespace {
@@ -10,12 +12,12 @@ namespace {
 using testing::HasSubstr;
 
 void WriteTwoMoviesRecords(const TempDir& dir) {
-    WriteFile(dir / "sfcat.sfc", CategoryFileBytes({{"Movies", "films.sfp", "On"},
-                                                    {"Person", "person.sfp", ""},
-                                                    {"Movies", "more films.sfp", ""}}));
-    WriteFile(dir / "films.sfp", PhraseFileBytes({"Up", "  Am\xE9lie"}));
-    WriteFile(dir / "person.sfp", PhraseFileBytes({"Pel\xE9"}));
-    WriteFile(dir / "more films.sfp", PhraseFileBytes({"Big"}));
+    WriteBytes(dir.File("sfcat.sfc"), CategoryFileBytes({{"Movies", "films.sfp", "On"},
+                                                         {"Person", "person.sfp", ""},
+                                                         {"Movies", "more films.sfp", ""}}));
+    WriteBytes(dir.File("films.sfp"), PhraseFileBytes({"Up", "  Am\xE9lie"}));
+    WriteBytes(dir.File("person.sfp"), PhraseFileBytes({"Pel\xE9"}));
+    WriteBytes(dir.File("more films.sfp"), PhraseFileBytes({"Big"}));
 }
 
 TEST(PackListTest, CategoryFilterKeepsRecordOrderAcrossItsFiles) {
@@ -46,17 +48,17 @@ TEST(PackListTest, CategoryNobodyCarriesIsReportedWithTheNamesThere) {
 TEST(PackListTest, MissingPhraseFileIsReportedAndTheRestListed) {
     TempDir program;
     WriteTwoMoviesRecords(program);
-    std::filesystem::remove(program / "films.sfp");
+    std::filesystem::remove(program.File("films.sfp"));
     const auto result = ListPack(program.Path(), "Movies");
     EXPECT_EQ(result.phrases, (std::vector<std::string>{"Big"}));
     ASSERT_EQ(result.findings.size(), 1u);
-    EXPECT_EQ(result.findings[0].file, program / "films.sfp");
+    EXPECT_EQ(result.findings[0].file, program.File("films.sfp"));
     EXPECT_THAT(result.findings[0].message, HasSubstr("there is no such file"));
 }
 
 TEST(PackListTest, UnsafePhraseFileNameIsNotRead) {
     TempDir program;
-    WriteFile(program / "sfcat.sfc", CategoryFileBytes({{"Thing", "../secret.sfp", "On"}}));
+    WriteBytes(program.File("sfcat.sfc"), CategoryFileBytes({{"Thing", "../secret.sfp", "On"}}));
     const auto result = ListPack(program.Path(), std::nullopt);
     EXPECT_TRUE(result.phrases.empty());
     ASSERT_EQ(result.findings.size(), 1u);

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "tests/support/data_files.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/pack_fixture.h"
 
 namespace {
@@ -35,12 +37,12 @@ ToolRun RunTool(const std::vector<std::string>& args) {
         command += ShellQuoted(arg);
     }
     command += " >";
-    command += ShellQuoted(capture / "out");
+    command += ShellQuoted(capture.File("out"));
     command += " 2>";
-    command += ShellQuoted(capture / "err");
+    command += ShellQuoted(capture.File("err"));
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(capture / "out"),
-            ReadFile(capture / "err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture.File("out")),
+            ReadBytes(capture.File("err"))};
 }
 
 ToolRun RunInProcess(const std::vector<std::string>& args) {
@@ -118,7 +120,7 @@ TEST_P(ScafflePackCheckExitTest, ExitCodeTellsErrorsFromWarnings) {
     WriteSources(source.Path(), sources);
     ASSERT_EQ(RunInProcess({"build", source.Path(), program.Path()}).exitCode, 0);
     if (GetParam().truncateCategoryFile)
-        WriteFile(program / "sfcat.sfc", ReadFile(program / "sfcat.sfc").substr(0, 200));
+        WriteBytes(program.File("sfcat.sfc"), ReadBytes(program.File("sfcat.sfc")).substr(0, 200));
 
     const ToolRun check = RunInProcess({"check", program.Path()});
     EXPECT_EQ(check.exitCode, GetParam().exitCode);

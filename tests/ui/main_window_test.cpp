@@ -13,6 +13,7 @@
 
 #include "game/phrase_picker.h"
 #include "modal_watch.h"
+#include "phrases/records.h"
 #include "program_dir.h"
 #include "ui/board_canvas.h"
 #include "ui/main_window.h"

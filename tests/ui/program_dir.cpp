@@ -1,48 +1,21 @@
 #include "program_dir.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 
-ProgramDir::ProgramDir() : path_(dir_.path().toStdString()) {
-    if (!dir_.isValid())
-        throw std::runtime_error("cannot create a temporary program directory");
-}
-
-void ProgramDir::WriteCategories(const std::vector<CategoryRecord>& records) {
-    std::string bytes;
-    for (const CategoryRecord& record : records)
-        bytes += record.Serialize();
-    WriteFile("sfcat.sfc", bytes);
-}
-
-void ProgramDir::WritePhrases(const std::string& fileName,
-                              const std::vector<std::string>& phrases) {
-    std::string bytes;
-    for (const std::string& phrase : phrases)
-        bytes += PhraseRecord{phrase}.Serialize();
-    WriteFile(fileName, bytes);
-}
+#include "phrases/records.h"
+#include "tests/support/data_files.h"
 
 void ProgramDir::WriteOneCategory(const std::vector<std::string>& phrases,
                                   const std::string& setting) {
-    WriteCategories({CategoryRecord{"Person", "person.sfp", setting}});
-    WritePhrases("person.sfp", phrases);
+    WriteBytes(dir_.File("sfcat.sfc"),
+               CategoryFileBytes({CategoryRecord{"Person", "person.sfp", setting}}));
+    WriteBytes(dir_.File("person.sfp"), PhraseFileBytes(phrases));
 }
 
 std::string ProgramDir::ReadFile(const std::string& fileName) const {
-    std::ifstream in(path_ + "/" + fileName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadBytes(dir_.File(fileName));
 }
 
 void ProgramDir::RemoveFile(const std::string& fileName) const {
-    std::filesystem::remove(path_ + "/" + fileName);
-}
-
-void ProgramDir::WriteFile(const std::string& fileName, const std::string& bytes) const {
-    std::ofstream out(path_ + "/" + fileName, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out)
-        throw std::runtime_error("cannot write " + fileName);
+    std::filesystem::remove(dir_.File(fileName));
 }

@@ -1,21 +1,16 @@
 #pragma once
 
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
 #include "phrases/random_source.h"
-#include "phrases/records.h"
+#include "tests/support/temp_dir.h"
 
 // A temporary program directory with a small data set, removed at the end of the test.
 class ProgramDir {
   public:
-    ProgramDir();
+    const std::string& Path() const { return dir_.Path(); }
 
-    const std::string& Path() const { return path_; }
-
-    void WriteCategories(const std::vector<CategoryRecord>& records);
-    void WritePhrases(const std::string& fileName, const std::vector<std::string>& phrases);
     // One category "Person" with its phrase file holding the given phrases.
     void WriteOneCategory(const std::vector<std::string>& phrases, const std::string& setting);
 
@@ -23,10 +18,7 @@ class ProgramDir {
     void RemoveFile(const std::string& fileName) const;
 
   private:
-    void WriteFile(const std::string& fileName, const std::string& bytes) const;
-
-    QTemporaryDir dir_;
-    std::string path_;
+    TempDir dir_;
 };
 
 // Always draws 0: the first record of every file.
