@@ -36,7 +36,7 @@ class LoadedWave {
     LoadedWave& operator=(const LoadedWave&) = delete;
 
     bool HasSamples() const { return samples_ != nullptr && length_ > 0; }
-    SDL_AudioSpec& Spec() { return spec_; }
+    SDL_AudioSpec& AudioSpec() { return spec_; }
     const Uint8* Samples() const { return samples_; }
     Uint32 Length() const { return length_; }
 
@@ -84,11 +84,11 @@ enum class Playback { Finished, Stalled };
 
 // Returns when the queue has run dry and the device's last buffer has played out, or when the
 // device has stopped; Stalled when the allowance for a driver that stops consuming is used up.
-Playback WaitUntilPlayed(SDL_AudioDeviceID device, const SDL_AudioSpec& spec, Uint32 length) {
-    const Uint64 frameBytes = static_cast<Uint64>(SDL_AUDIO_BITSIZE(spec.format) / 8) *
-                              static_cast<Uint64>(spec.channels);
+Playback WaitUntilPlayed(SDL_AudioDeviceID device, const SDL_AudioSpec& audioSpec, Uint32 length) {
+    const Uint64 frameBytes = static_cast<Uint64>(SDL_AUDIO_BITSIZE(audioSpec.format) / 8) *
+                              static_cast<Uint64>(audioSpec.channels);
     const Clock::time_point giveUp =
-        Clock::now() + DurationOf(length / frameBytes, spec.freq) + kStallAllowance;
+        Clock::now() + DurationOf(length / frameBytes, audioSpec.freq) + kStallAllowance;
     while (SDL_GetQueuedAudioSize(device) > 0) {
         if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) {
             return Playback::Finished;
@@ -98,7 +98,7 @@ Playback WaitUntilPlayed(SDL_AudioDeviceID device, const SDL_AudioSpec& spec, Ui
         }
         std::this_thread::sleep_for(kPollInterval);
     }
-    std::this_thread::sleep_for(DurationOf(spec.samples, spec.freq) + kPlayOutMargin);
+    std::this_thread::sleep_for(DurationOf(audioSpec.samples, audioSpec.freq) + kPlayOutMargin);
     return Playback::Finished;
 }
 
@@ -128,14 +128,14 @@ void SdlWavePlayer::PlayToEnd(const std::string& path) {
     if (!wave.HasSamples()) {
         return;
     }
-    SDL_AudioSpec& spec = wave.Spec();
-    spec.samples = kBufferFrames;
-    spec.callback = nullptr;
-    spec.userdata = nullptr;
-    if (spec.freq <= 0 || spec.channels == 0 || SDL_AUDIO_BITSIZE(spec.format) < 8) {
+    SDL_AudioSpec& audioSpec = wave.AudioSpec();
+    audioSpec.samples = kBufferFrames;
+    audioSpec.callback = nullptr;
+    audioSpec.userdata = nullptr;
+    if (audioSpec.freq <= 0 || audioSpec.channels == 0 || SDL_AUDIO_BITSIZE(audioSpec.format) < 8) {
         return;
     }
-    OpenDevice device(spec);
+    OpenDevice device(audioSpec);
     if (device.Id() == 0) {
         return;
     }
