@@ -16,22 +16,6 @@ std::string Blanks(int count) {
     return blanks;
 }
 
-// The UTF-8 characters of text, one string each.
-std::vector<std::string> Characters(const std::string& text) {
-    std::vector<std::string> characters;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xE0)
-            length = 3;
-        else if (lead >= 0xC0)
-            length = 2;
-        characters.push_back(text.substr(i, length));
-        i += length;
-    }
-    return characters;
-}
-
 // The board as lines of printed text; a line end starts the next line.
 std::vector<std::string> PrintedLines(const RecordingBoard& board) {
     std::vector<std::string> lines(1);
@@ -103,7 +87,7 @@ TEST_P(LayOutPhraseTest, RecordsWhereEachCellWent) {
     };
     std::vector<Place> places;
     for (std::size_t row = 0; row < c.lines.size(); ++row) {
-        const std::vector<std::string> characters = Characters(c.lines[row]);
+        const std::vector<std::string> characters = Utf8Characters(c.lines[row]);
         std::string before;
         for (std::size_t i = 0; i + 1 < characters.size(); i += 2) {
             if (characters[i] != " ")

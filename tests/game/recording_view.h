@@ -27,6 +27,24 @@ inline std::string Quoted(std::string_view text) {
     return quoted + "\"";
 }
 
+// The UTF-8 characters of text, one string each.
+inline std::vector<std::string> Utf8Characters(std::string_view text) {
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        characters.emplace_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
 inline std::string Numbers(std::initializer_list<float> values) {
     std::ostringstream out;
     bool first = true;
@@ -119,18 +137,9 @@ class RecordingBoard : public BoardSurface {
     // The width the fake's font gives text, without logging.
     float Measure(std::string_view text) const {
         float width = 0;
-        for (std::size_t i = 0; i < text.size();) {
-            std::size_t length = 1;
-            const auto lead = static_cast<unsigned char>(text[i]);
-            if (lead >= 0xF0)
-                length = 4;
-            else if (lead >= 0xE0)
-                length = 3;
-            else if (lead >= 0xC0)
-                length = 2;
-            const auto found = widths.find(std::string(text.substr(i, length)));
+        for (const std::string& character : Utf8Characters(text)) {
+            const auto found = widths.find(character);
             width += found == widths.end() ? charWidth : found->second;
-            i += length;
         }
         return width;
     }
