@@ -74,14 +74,17 @@ std::optional<std::string> ReplaceFile(const std::filesystem::path& path,
 
 }  // namespace
 
+bool SoundSettingIsOn(std::string_view strippedSetting) {
+    return strippedSetting == "On" || strippedSetting.empty();
+}
+
 // Sounds are on at every start unless the file says otherwise, so a file that cannot be read
 // (missing, empty, unreadable) gives on.
 bool LoadSoundSetting(const std::string& programDir) {
     try {
         const ReadOnlyFile file(CategoryFilePath(programDir));
-        const std::string setting =
-            CategoryRecord::Parse(file.ReadAt(0, CategoryRecord::kLength)).Setting;
-        return setting == "On" || setting.empty();
+        return SoundSettingIsOn(
+            CategoryRecord::Parse(file.ReadAt(0, CategoryRecord::kLength)).Setting);
     } catch (const FileProblem&) {
         return true;
     }

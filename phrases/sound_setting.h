@@ -2,11 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The only persisted setting: whether sounds are on, in the Setting field of record 1 of the
 // category file.
 
-// True when the stripped Setting is "On" or empty. Opens the file read-only and never creates
+// Whether a stripped Setting field means sounds on: "On" exactly, or nothing at all.
+bool SoundSettingIsOn(std::string_view strippedSetting);
+
+// SoundSettingIsOn of record 1's Setting. Opens the file read-only and never creates
 // it; a category file that is missing, empty or unreadable reads as an empty Setting.
 bool LoadSoundSetting(const std::string& programDir);
 

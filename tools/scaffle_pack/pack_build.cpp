@@ -7,6 +7,7 @@
 #include <set>
 
 #include "phrases/phrase_file_name.h"
+#include "phrases/sound_setting.h"
 #include "phrases/text_encoding.h"
 #include "tools/scaffle_pack/pack_files.h"
 #include "tools/scaffle_pack/source_text.h"
@@ -266,8 +267,8 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
                         "kept: " +
                             problem);
         }
-        const std::string setting = CategoryRecord::Parse(*existing).Setting;
-        outcome.soundSetting = setting == "On" || setting.empty() ? "On" : "Off";
+        outcome.soundSetting =
+            SoundSettingIsOn(CategoryRecord::Parse(*existing).Setting) ? "On" : "Off";
         outcome.settingKept = true;
     }
 
