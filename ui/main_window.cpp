@@ -259,11 +259,11 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Main::ExitCommand() {
-    if (const auto failure = SaveSoundSetting(programDir_, SoundsOn())) {
-        ShowMessageBox(this, "The sound setting could not be saved.\r\n" + *failure,
-                       MessageStyle::OkOnlyCritical, "Scaffle 95");
-    }
+    // Nothing may run on while the program ends, not even behind the message below.
     tmrGameOver_->stop();
+    // The reason already says that the setting could not be saved, and where.
+    if (const auto failure = SaveSoundSetting(programDir_, SoundsOn()))
+        ShowMessageBox(this, *failure, MessageStyle::OkOnlyCritical, "Scaffle 95");
     endProgram_();
 }
 

@@ -647,9 +647,11 @@ TEST_F(MainTest, ExitWhoseSaveFailsSaysSoAndStillEnds) {
     Action("mnuFileExit")->trigger();
 
     ASSERT_TRUE(shown.shown);
-    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("The sound setting could not be saved.\n")))
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Could not save the sound setting in ")))
         << shown.text.toStdString();
-    EXPECT_GT(shown.text.size(), QStringLiteral("The sound setting could not be saved.\n").size());
+    EXPECT_TRUE(shown.text.contains(QString::fromStdString(dir_.Path() + "/sfcat.sfc")))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("missing"))) << shown.text.toStdString();
     EXPECT_EQ(shown.title, QStringLiteral("Scaffle 95"));
     EXPECT_EQ(endedWhenShown, 0);
     EXPECT_EQ(ended_, 1);
