@@ -299,6 +299,37 @@ TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
     EXPECT_EQ(EnabledLetters(), 26);
 }
 
+// Either button closes the congratulation box, and the next puzzle follows the same way.
+class MainSolvedReplyTest : public MainTest,
+                            public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
+
+TEST_P(MainSolvedReplyTest, EitherButtonLeadsToTheNextPuzzle) {
+    Start();
+    bool answered = false;
+    WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->button(GetParam()), nullptr);
+        answered = true;
+        box->button(GetParam())->click();
+    });
+    Click('C');
+    Click('A');
+    Click('T');
+
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(TheGame().CorrectCount(), 1);
+    EXPECT_EQ(TheGame().CurrentPhrase(), "DOG");
+    EXPECT_FALSE(TheGame().GameOver());
+    EXPECT_EQ(EnabledLetters(), 26);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, MainSolvedReplyTest,
+                         ::testing::Values(QMessageBox::Ok, QMessageBox::Cancel),
+                         [](const ::testing::TestParamInfo<QMessageBox::StandardButton>& info) {
+                             return std::string(info.param == QMessageBox::Ok ? "Ok" : "Cancel");
+                         });
+
 bool HasBorder(QLabel* label) {
     return label->frameShape() == QFrame::Box;
 }
