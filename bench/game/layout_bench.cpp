@@ -37,13 +37,17 @@ const std::string kPhrase =
     "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG'S 12 KENNELS  AND RUNS ALL THE WAY HOME TO BED "
     "AT NIGHTS";
 
-void BM_LayOutPhrase100(benchmark::State& state) {
+void LayOutRepeatedly(benchmark::State& state, const std::string& phrase) {
     NullSurface surface;
     PhraseCells cells;
     for (auto _ : state) {
-        LayOutPhrase(surface, kPhrase, cells);
+        LayOutPhrase(surface, phrase, cells);
         benchmark::DoNotOptimize(cells.CellX.data());
     }
+}
+
+void BM_LayOutPhrase100(benchmark::State& state) {
+    LayOutRepeatedly(state, kPhrase);
 }
 BENCHMARK(BM_LayOutPhrase100);
 
@@ -54,12 +58,7 @@ void BM_LayOutPhrase100Accented(benchmark::State& state) {
         if (c == 'E')
             c = '\xC9';
     }
-    NullSurface surface;
-    PhraseCells cells;
-    for (auto _ : state) {
-        LayOutPhrase(surface, phrase, cells);
-        benchmark::DoNotOptimize(cells.CellX.data());
-    }
+    LayOutRepeatedly(state, phrase);
 }
 BENCHMARK(BM_LayOutPhrase100Accented);
 
