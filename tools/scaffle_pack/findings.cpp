@@ -7,6 +7,8 @@ std::string FormatFinding(const Finding& finding, bool labelled) {
     if (finding.line > 0) {
         text += ':';
         text += std::to_string(finding.line);
+        if (finding.column > 0)
+            text += ':' + std::to_string(finding.column);
     }
     text += ": ";
     if (finding.record > 0)

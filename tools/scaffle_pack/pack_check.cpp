@@ -9,7 +9,9 @@
 #include "phrases/phrase_file_name.h"
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
+#include "tools/scaffle_pack/pack_build.h"
 #include "tools/scaffle_pack/pack_files.h"
+#include "tools/scaffle_pack/phrase_warnings.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +32,7 @@ class PackChecker {
     CheckReport Run() {
         const std::string path = PhraseFilePath(directory_, kCategoryFileName);
         std::string problem;
-        const auto bytes = ReadWholeFile(path, problem);
+        const auto bytes = ReadWholeFile(path, MaxBytes(CategoryRecord::kLength), problem);
         if (!bytes) {
             Add(Severity::Error, path, 0, "cannot read the category file: " + problem);
         } else {
@@ -39,11 +41,8 @@ class PackChecker {
         for (const auto& name : CategoryNames())
             report_.summaries.push_back(Summarise(name));
         for (auto& summary : report_.summaries) {
-            if (summary.records == 0 && bytes && !bytes->empty()) {
-                Add(Severity::Warning, path, 0,
-                    "no record carries the category \"" + summary.name + "\"; a game with only \"" +
-                        CategoryCaption(summary.name) + "\" selected finds no phrase");
-            }
+            if (summary.records == 0 && bytes && !bytes->empty())
+                Add(Severity::Warning, path, 0, NoRecordCarriesProblem(summary.name));
         }
         return std::move(report_);
     }
@@ -54,6 +53,11 @@ class PackChecker {
         std::string category;
         std::string fileKey;  // empty when the name is unsafe
     };
+
+    // One record more than the game reads, so that a longer file is reported, not refused.
+    static std::size_t MaxBytes(std::size_t recordLength) {
+        return static_cast<std::size_t>(kMaxRecords + 1) * recordLength;
+    }
 
     void Add(Severity severity, const std::string& file, long record, std::string message) {
         report_.findings.push_back({severity, file, 0, record, std::move(message)});
@@ -107,34 +111,27 @@ class PackChecker {
                 records_.push_back({number, record.Category, ""});
                 continue;
             }
-            const std::string key =
-                fs::path(PhraseFilePath("", record.PhraseFile).substr(1)).lexically_normal();
+            if (auto reserved = WindowsReservedStep(record.PhraseFile)) {
+                Add(Severity::Error, path, number,
+                    "the phrase file name " + Quoted(record.PhraseFile) + " uses " +
+                        Quoted(*reserved) + ", a name Windows keeps for a device");
+            }
+            const std::string key = PhraseFileKey(record.PhraseFile);
             if (!phraseFiles_.contains(key))
                 phraseFiles_[key] = CheckPhraseFile(PhraseFilePath(directory_, record.PhraseFile));
             records_.push_back({number, record.Category, key});
         }
     }
 
-    // True when path, with links followed, lies inside the program directory.
-    bool InsideDirectory(const std::string& path) {
-        std::error_code error;
-        const fs::path root = fs::weakly_canonical(directory_, error);
-        const fs::path target = fs::weakly_canonical(path, error);
-        if (error)
-            return true;  // nothing to follow; the read reports what is wrong
-        const auto relative = target.lexically_relative(root);
-        return !relative.empty() && *relative.begin() != "..";
-    }
-
     PhraseFileReport CheckPhraseFile(const std::string& path) {
         PhraseFileReport file;
-        if (!InsideDirectory(path)) {
+        if (LeadsOutOf(directory_, path)) {
             Add(Severity::Error, path, 0,
                 "the phrase file is a link that leads out of the program directory");
             return file;
         }
         std::string problem;
-        const auto bytes = ReadWholeFile(path, problem);
+        const auto bytes = ReadWholeFile(path, MaxBytes(PhraseRecord::kLength), problem);
         if (!bytes) {
             Add(Severity::Error, path, 0, "cannot read the phrase file: " + problem);
             return file;
@@ -147,7 +144,7 @@ class PackChecker {
             const std::string phrase = PhraseRecord::Parse(records[i]).PhraseText;
             const std::string upper = Cp1252ToUpper(phrase);
             file.upperPhrases.push_back(upper);
-            CheckPhrase(path, number, phrase, upper);
+            CheckPhrase(path, number, phrase);
             const auto [first, isNew] = firstRecord.try_emplace(upper, number);
             if (!isNew && !phrase.empty()) {
                 Add(Severity::Warning, path, number,
@@ -159,12 +156,13 @@ class PackChecker {
         return file;
     }
 
-    void CheckPhrase(const std::string& path, long number, const std::string& phrase,
-                     const std::string& upper) {
+    void CheckPhrase(const std::string& path, long number, const std::string& phrase) {
         if (phrase.empty()) {
             Add(Severity::Error, path, number, "the phrase is blank");
             return;
         }
+        for (auto& warning : PhraseWarnings(phrase))
+            Add(Severity::Warning, path, number, std::move(warning));
         for (char c : phrase) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < 0x20 || byte == 0x7F) {
@@ -179,29 +177,6 @@ class PackChecker {
                         ", which Windows-1252 leaves undefined");
                 break;
             }
-        }
-        if (std::none_of(upper.begin(), upper.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-            Add(Severity::Warning, path, number,
-                "the phrase " + Quoted(phrase) +
-                    " holds no letter A to Z, so there is nothing to guess");
-        }
-        if (phrase.size() > kLongPhraseCharacters) {
-            Add(Severity::Warning, path, number,
-                "the phrase is " + std::to_string(phrase.size()) + " characters long; over " +
-                    std::to_string(kLongPhraseCharacters) + " it crowds the board");
-        }
-        std::size_t start = 0;
-        while (start < phrase.size()) {
-            std::size_t end = phrase.find(' ', start);
-            if (end == std::string::npos)
-                end = phrase.size();
-            if (end - start > kLongWordCharacters) {
-                Add(Severity::Warning, path, number,
-                    "the word " + Quoted(phrase.substr(start, end - start)) + " has " +
-                        std::to_string(end - start) + " characters; over " +
-                        std::to_string(kLongWordCharacters) + " it runs into the gallows");
-            }
-            start = end + 1;
         }
     }
 
@@ -242,6 +217,30 @@ class PackChecker {
 
 }  // namespace
 
-CheckReport CheckPack(const std::string& programDir) {
-    return PackChecker(programDir).Run();
+bool IsSourceFolder(const std::string& folder) {
+    std::error_code error;
+    return fs::exists(PhraseFilePath(TidyDirectory(folder), kCategorySourceName), error);
+}
+
+CheckReport CheckPack(const std::string& folder) {
+    if (!IsSourceFolder(folder))
+        return PackChecker(folder).Run();
+
+    // Sources: the findings of a build, and the summary of what it would write.
+    CheckReport report;
+    const PackPlan plan = PlanPack(folder, report.findings);
+    for (const auto& name : CategoryNames()) {
+        CategorySummary summary{name};
+        std::set<std::size_t> filesDone;
+        for (std::size_t i = 0; i < plan.categories.size(); ++i) {
+            if (plan.categories[i].Category != name)
+                continue;
+            ++summary.records;
+            if (filesDone.insert(plan.fileOfCategory[i]).second)
+                summary.phrases +=
+                    static_cast<long>(plan.phraseFiles[plan.fileOfCategory[i]].phrases.size());
+        }
+        report.summaries.push_back(summary);
+    }
+    return report;
 }

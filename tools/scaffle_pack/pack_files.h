@@ -13,6 +13,9 @@ inline constexpr std::string_view kSourceSuffix = ".txt";
 inline constexpr std::string_view kCategorySourceName = "categories.txt";
 // Record numbers are signed 16-bit in the game.
 inline constexpr long kMaxRecords = 32767;
+// A source of 32767 phrases of 100 characters, each of up to 3 bytes in UTF-8, with room for
+// comments; nothing larger is read.
+inline constexpr std::size_t kMaxSourceBytes = 12u << 20;
 
 // The five names the game picks, in the order of its category dialog.
 const std::vector<std::string>& CategoryNames();
@@ -26,12 +29,49 @@ std::string QuotedCategoryNames();
 // the paths in messages read as the user would write them.
 std::string TidyDirectory(std::string directory);
 
-// The whole file, or nothing with the reason in problem ("there is no such file", ...).
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& problem);
+// The whole file, or nothing with the reason in problem ("there is no such file", ...). Only a
+// regular file is read (a link is followed): a pipe, a device or a folder is refused without
+// waiting on it, and so is a file over maxBytes, unread.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes,
+                                         std::string& problem);
 
-// Writes bytes to a temporary file beside path and renames it over path, so that readers see
-// the old file or the new one, never a part. Returns the reason when it fails.
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);
+// True when path, with links followed, leads out of folder. A path that does not resolve (a
+// missing file) does not lead out: reading it reports what is wrong.
+bool LeadsOutOf(const std::string& folder, const std::string& path);
 
-// Windows-1252 text shown in quotes, as UTF-8.
+// The name with "\" as "/" and "." steps removed: two names with one key are one file.
+std::string PhraseFileKey(std::string_view name);
+std::string LowerAscii(std::string_view text);
+
+// The first step of name (steps split at "/" and "\") that Windows keeps for a device: "con",
+// "prn", "aux", "nul", "com1" to "com9", "lpt1" to "lpt9", in any letter case and with any
+// extension ("con.sfp"); nothing when there is none.
+std::optional<std::string> WindowsReservedStep(std::string_view name);
+
+// True when key (lower case) names one of the game's own files: its programs, its wave files.
+bool IsGameFileName(std::string_view key);
+
+// The warning for one of the five categories that no record carries.
+std::string NoRecordCarriesProblem(const std::string& category);
+
+// A file written and synced beside its target, not yet in place.
+struct StagedFile {
+    std::string path;       // the target
+    std::string temporary;  // path + ".scaffle-pack-" and six characters
+};
+
+// Writes bytes to a new temporary beside path and syncs it; returns the reason on failure,
+// with no temporary left.
+std::optional<std::string> StageFile(const std::string& path, std::string_view bytes,
+                                     StagedFile& staged);
+// Renames the temporary over its target in one step; returns the reason on failure.
+std::optional<std::string> PutStagedInPlace(const StagedFile& staged);
+void DiscardStaged(const StagedFile& staged);
+// Removes the temporaries that an interrupted build left in folder.
+void RemoveLeftTemporaries(const std::string& folder);
+// Makes the renames in folder survive a crash.
+void SyncFolder(const std::string& folder);
+
+// Windows-1252 text shown in quotes, as UTF-8; a control character shows as its code ("\x1B"),
+// so that no text from a file can act on the terminal.
 std::string Quoted(std::string_view cp1252);

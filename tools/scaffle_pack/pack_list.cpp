@@ -16,16 +16,17 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
 
     std::optional<std::string> wanted;
     if (category) {
-        std::string problem;
-        wanted = EncodeSourceText(*category, problem);
+        std::vector<CharacterProblem> problems;
+        wanted = EncodeSourceText(SourceLine{0, *category}, problems);
         if (!wanted) {
-            fail(path, 0, "no category can be called " + *category);
+            fail(path, 0, "no category can be called that: " + problems.front().message);
             return result;
         }
     }
 
     std::string problem;
-    const auto bytes = ReadWholeFile(path, problem);
+    const auto bytes = ReadWholeFile(
+        path, static_cast<std::size_t>(kMaxRecords + 1) * CategoryRecord::kLength, problem);
     if (!bytes) {
         fail(path, 0, "cannot read the category file: " + problem);
         return result;
@@ -45,7 +46,13 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
             continue;
         }
         const std::string phrasePath = PhraseFilePath(directory, record.PhraseFile);
-        const auto phrases = ReadWholeFile(phrasePath, problem);
+        if (LeadsOutOf(directory, phrasePath)) {
+            fail(phrasePath, 0,
+                 "the phrase file is a link that leads out of the program directory");
+            continue;
+        }
+        const auto phrases = ReadWholeFile(
+            phrasePath, static_cast<std::size_t>(kMaxRecords + 1) * PhraseRecord::kLength, problem);
         if (!phrases) {
             fail(phrasePath, 0, "cannot read the phrase file: " + problem);
             continue;
