@@ -9,41 +9,12 @@
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/pack_fixture.h"
+#include "tests/tools/tool_run.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing::StartsWith;
-
-struct ToolRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the real scaffle-pack program.
-ToolRun RunTool(const std::vector<std::string>& args) {
-    TempDir capture;
-    std::string command = ShellQuoted(SCAFFLE_PACK_PATH);
-    for (const auto& arg : args) {
-        command += ' ';
-        command += ShellQuoted(arg);
-    }
-    command += " >";
-    command += ShellQuoted(capture.File("out"));
-    command += " 2>";
-    command += ShellQuoted(capture.File("err"));
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture.File("out")),
-            ReadBytes(capture.File("err"))};
-}
 
 ToolRun RunInProcess(const std::vector<std::string>& args) {
     std::ostringstream out, err;

@@ -60,7 +60,23 @@ std::optional<std::string> CategoryNameProblem(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<std::string> FileNameProblem(const std::string& name) {
+// Every source below the source folder (a name ending in ".txt"), by its key in lower case.
+std::set<std::string> SourceFolderKeys(const std::string& sourceDir) {
+    constexpr int kMostEntries = 100000;
+    std::set<std::string> keys;
+    std::error_code error;
+    int seen = 0;
+    for (fs::recursive_directory_iterator it(sourceDir, error), end;
+         !error && it != end && ++seen < kMostEntries; it.increment(error)) {
+        if (!it->is_directory(error) && it->path().filename().string().ends_with(kSourceSuffix))
+            keys.insert(LowerAscii(fs::relative(it->path(), sourceDir, error).string()));
+    }
+    return keys;
+}
+
+// sourceKeys: the sources of the folder, which a phrase file may not be called.
+std::optional<std::string> FileNameProblem(const std::string& name,
+                                           const std::set<std::string>& sourceKeys) {
     if (auto problem = PhraseFileNameProblem(name))
         return *problem + ": " + Quoted(name);
     for (char c : name) {
@@ -80,6 +96,14 @@ std::optional<std::string> FileNameProblem(const std::string& name) {
     if (auto reserved = WindowsReservedStep(name)) {
         return "the phrase file name " + Quoted(name) + " uses " + Quoted(*reserved) +
                ", a name Windows keeps for a device";
+    }
+    if (IsGameFileName(LowerAscii(key))) {
+        return "the phrase file name " + Quoted(name) +
+               " is the name of one of the game's own files; choose another name";
+    }
+    if (sourceKeys.contains(LowerAscii(key))) {
+        return "the phrase file name " + Quoted(name) +
+               " is the name of a file in the source folder; choose another name";
     }
     if (name.size() > CategoryRecord::kPhraseFileWidth) {
         return "the phrase file name " + Quoted(name) + " is " + std::to_string(name.size()) +
@@ -166,6 +190,7 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
         problems.clear();
     };
 
+    const std::set<std::string> sourceKeys = SourceFolderKeys(folder);
     std::vector<CategoryEntry> entries;
     std::map<std::string, std::size_t> fileIndexByKey;
     std::vector<std::string> sourcePaths;
@@ -192,7 +217,7 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
             refuse(0, categoryPath, line.number, *categoryProblem);
             ok = false;
         }
-        if (auto fileProblem = FileNameProblem(fileName)) {
+        if (auto fileProblem = FileNameProblem(fileName, sourceKeys)) {
             refuse(0, categoryPath, line.number, *fileProblem);
             continue;
         }
@@ -224,10 +249,11 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
             continue;
         read[index] = true;
         const std::string& path = sourcePaths[index];
-        const auto source =
-            LeadsOutOf(folder, path) ? std::nullopt : ReadWholeFile(path, kMaxSourceBytes, problem);
+        // A pipe or a device is named as such; a link out of the folder is refused unread.
+        const bool leadsOut = !SpecialFileProblem(path) && LeadsOutOf(folder, path);
+        const auto source = leadsOut ? std::nullopt : ReadWholeFile(path, kMaxSourceBytes, problem);
         if (!source) {
-            if (LeadsOutOf(folder, path))
+            if (leadsOut)
                 problem = "it is a link that leads out of the source folder";
             std::string message = "the phrases of " + entry.phraseFile + " cannot be read from " +
                                   path + ": " + problem;
@@ -347,20 +373,6 @@ bool LooksLikePhraseFile(const std::string& path) {
     });
 }
 
-// Every source below the source folder (a name ending in ".txt"), by its key in lower case.
-std::set<std::string> SourceFolderKeys(const std::string& sourceDir) {
-    constexpr int kMostEntries = 100000;
-    std::set<std::string> keys;
-    std::error_code error;
-    int seen = 0;
-    for (fs::recursive_directory_iterator it(sourceDir, error), end;
-         !error && it != end && ++seen < kMostEntries; it.increment(error)) {
-        if (!it->is_directory(error) && it->path().filename().string().ends_with(kSourceSuffix))
-            keys.insert(LowerAscii(fs::relative(it->path(), sourceDir, error).string()));
-    }
-    return keys;
-}
-
 // Holds an advisory lock on the program directory while a build writes into it, so that one
 // build never removes the temporaries of another.
 class FolderLock {
@@ -433,7 +445,6 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
     }
 
     // Refusals of the target, all found before anything is written.
-    const std::set<std::string> sourceKeys = SourceFolderKeys(sourceDir);
     std::vector<Finding> refusals;
     for (const auto& file : outcome.plan.phraseFiles) {
         const std::string path = PhraseFilePath(directory, file.name);
@@ -441,18 +452,15 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
         auto refuse = [&](std::string message) {
             refusals.push_back({Severity::Error, path, 0, 0, std::move(message)});
         };
-        if (IsGameFileName(key)) {
-            refuse("the phrase file name " + Quoted(file.name) +
-                   " is the name of one of the game's own files; choose another name");
-            continue;
-        }
-        const bool inSources =
-            sourceKeys.contains(key) || (fs::exists(path, error) && !LeadsOutOf(sourceDir, path));
-        if (inSources) {
-            refuse("the phrase file name " + Quoted(file.name) +
-                   " is the name of a file in the "
-                   "source folder " +
-                   TidyDirectory(sourceDir) + "; choose another name");
+        // A link may lead a phrase file's folder into the source folder. A rename replaces a
+        // link itself, so only the folder the file lands in counts.
+        const fs::path landsIn = fs::weakly_canonical(fs::path(path).parent_path(), error);
+        const fs::path lands = landsIn / fs::path(path).filename();
+        if (fs::equivalent(landsIn, sourceDir, error) ||
+            (lands.string().ends_with(kSourceSuffix) && fs::exists(lands, error) &&
+             !LeadsOutOf(sourceDir, lands.string()))) {
+            refuse("this is a file of the source folder " + TidyDirectory(sourceDir) +
+                   ", which a build never replaces; build into another folder");
             continue;
         }
         if (LeadsOutOf(directory, path)) {

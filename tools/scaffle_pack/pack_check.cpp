@@ -125,7 +125,7 @@ class PackChecker {
 
     PhraseFileReport CheckPhraseFile(const std::string& path) {
         PhraseFileReport file;
-        if (LeadsOutOf(directory_, path)) {
+        if (!SpecialFileProblem(path) && LeadsOutOf(directory_, path)) {
             Add(Severity::Error, path, 0,
                 "the phrase file is a link that leads out of the program directory");
             return file;

@@ -52,14 +52,19 @@ std::string TidyDirectory(std::string directory) {
     return directory;
 }
 
+std::optional<std::string> SpecialFileProblem(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return S_ISFIFO(status.st_mode)   ? "it is a named pipe, not a file"
+           : S_ISSOCK(status.st_mode) ? "it is a socket, not a file"
+                                      : "it is a device, not a file";
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes,
                                          std::string& problem) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
-        !S_ISDIR(status.st_mode)) {
-        problem = S_ISFIFO(status.st_mode)   ? "it is a named pipe, not a file"
-                  : S_ISSOCK(status.st_mode) ? "it is a socket, not a file"
-                                             : "it is a device, not a file";
+    if (auto special = SpecialFileProblem(path)) {
+        problem = *special;
         return std::nullopt;
     }
     try {

@@ -35,6 +35,10 @@ std::string TidyDirectory(std::string directory);
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes,
                                          std::string& problem);
 
+// Why path, with links followed, is a pipe, a socket or a device rather than a file; nothing
+// for a file, a folder or a missing path.
+std::optional<std::string> SpecialFileProblem(const std::string& path);
+
 // True when path, with links followed, leads out of folder. A path that does not resolve (a
 // missing file) does not lead out: reading it reports what is wrong.
 bool LeadsOutOf(const std::string& folder, const std::string& path);

@@ -46,7 +46,7 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
             continue;
         }
         const std::string phrasePath = PhraseFilePath(directory, record.PhraseFile);
-        if (LeadsOutOf(directory, phrasePath)) {
+        if (!SpecialFileProblem(phrasePath) && LeadsOutOf(directory, phrasePath)) {
             fail(phrasePath, 0,
                  "the phrase file is a link that leads out of the program directory");
             continue;
