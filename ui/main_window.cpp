@@ -160,6 +160,8 @@ void Main::BuildControls() {
     tmrGameOver_ = new QTimer(this);
     tmrGameOver_->setObjectName(QStringLiteral("tmrGameOver"));
     tmrGameOver_->setInterval(100);
+    // A coarse timer may fire up to 5% early or late; the game-over text keeps to 100 ms.
+    tmrGameOver_->setTimerType(Qt::PreciseTimer);
     connect(tmrGameOver_, &QTimer::timeout, this, [this] { game_->GameOverTick(); });
 }
 

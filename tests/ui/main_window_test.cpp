@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -277,6 +278,29 @@ TEST_F(MainTest, GameOverTextGrowsAtTheTimersTicks) {
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(lblCat->text(), QStringLiteral("Person"));
     EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+// A coarse timer lets ticks drift by 5% either way; the text must keep to 100 ms.
+TEST_F(MainTest, GameOverTimerIsPreciseAndNeverTicksEarly) {
+    Start();
+    for (char miss : std::string("BDEFGHIJKL"))
+        Click(miss);
+    auto* timer = main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"));
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer->interval(), 100);
+
+    main_->StopGameOverTimer();
+    QElapsedTimer sinceStart;
+    qint64 firstTickMs = -1;
+    const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, [&] {
+        firstTickMs = firstTickMs < 0 ? sinceStart.elapsed() : firstTickMs;
+    });
+    sinceStart.start();
+    main_->StartGameOverTimer();
+    EXPECT_TRUE(WaitUntil([&] { return firstTickMs >= 0; }));
+    QObject::disconnect(watch);
+    EXPECT_GE(firstTickMs, 100);
 }
 
 TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
