@@ -1,6 +1,8 @@
 #include "ui/about_dialog.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <utility>
 
@@ -17,6 +19,15 @@ constexpr char kNotice[] =
     "This program is freeware: copy it and give it away as you like. "
     "Write to scaffle95@example.org with your ideas.";
 
+// QLabel's own stretching smooths, which smears pixel art: here each pixel of the picture is
+// one of the source's pixels, in blocks, at the screen's own resolution.
+QPixmap StretchedPixelArt(const QImage& art, QSize size, qreal pixelRatio) {
+    QPixmap stretched = QPixmap::fromImage(
+        art.scaled(size * pixelRatio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    stretched.setDevicePixelRatio(pixelRatio);
+    return stretched;
+}
+
 }  // namespace
 
 About::About(std::string programDir, PlayFunction play, QWidget* parent)
@@ -32,8 +43,8 @@ About::About(std::string programDir, PlayFunction play, QWidget* parent)
     auto* image = new ClickLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(TwipsRect(300, 300, 675, 735));
-    image->setScaledContents(true);
-    image->setPixmap(ScaffleIcon().pixmap(32, 32));
+    image->setPixmap(StretchedPixelArt(ScaffleIconImage(), image->contentsRect().size(),
+                                       image->devicePixelRatioF()));
     connect(image, &ClickLabel::Clicked, this,
             [this] { play_(CuePath(programDir_, Cue::FigureComplete)); });
 
