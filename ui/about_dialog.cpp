@@ -9,7 +9,7 @@
 #include "sound/cues.h"
 #include "ui/art_resources.h"
 #include "ui/click_label.h"
-#include "ui/dialog_font.h"
+#include "ui/fonts.h"
 #include "ui/twips_rect.h"
 
 namespace {

@@ -7,15 +7,13 @@
 #include <QResizeEvent>
 #include <QtDebug>
 
+#include "ui/fonts.h"
+#include "ui/qt_text.h"
 #include "ui/twips.h"
 
 namespace {
 
 constexpr int kPenWidth = 2;
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QImage WhiteImage(QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -48,14 +46,6 @@ BoardCanvas::BoardCanvas(QWidget* parent)
     if (gallows_.isNull()) {
         qWarning("The gallows picture is missing from the program's resources.");
     }
-}
-
-QFont BoardCanvas::WindowFont() {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(21);  // 15.75 pt at 96 dots per inch
-    font.setItalic(true);
-    font.setWeight(QFont::Normal);
-    return font;
 }
 
 const QImage& BoardCanvas::Drawing() const {
@@ -105,14 +95,14 @@ void BoardCanvas::DrawText(const QString& text) {
 }
 
 void BoardCanvas::Print(std::string_view text) {
-    const QString string = FromUtf8(text);
+    const QString string = Utf8ToQString(text);
     DrawText(string);
     currentX_ += TextWidth(text);
 }
 
 // The line height is the font's height (ascent plus descent), without the extra leading.
 void BoardCanvas::PrintLine(std::string_view text) {
-    DrawText(FromUtf8(text));
+    DrawText(Utf8ToQString(text));
     const QFontMetricsF metrics(font(), &drawing_);
     currentX_ = 0;
     currentY_ += static_cast<float>(PixelsToTwips(metrics.height()));
@@ -120,7 +110,7 @@ void BoardCanvas::PrintLine(std::string_view text) {
 
 float BoardCanvas::TextWidth(std::string_view text) const {
     const QFontMetricsF metrics(font(), &drawing_);
-    return static_cast<float>(PixelsToTwips(metrics.horizontalAdvance(FromUtf8(text))));
+    return static_cast<float>(PixelsToTwips(metrics.horizontalAdvance(Utf8ToQString(text))));
 }
 
 QPen BoardCanvas::BoardPen() const {

@@ -10,8 +10,9 @@
 // The red, green and blue of an entry of the standard 16-colour palette.
 QColor PaletteQColor(PaletteColour colour);
 
-// picBoard: the board as a widget with kept drawing. Everything is drawn into a backing image
-// that every paint shows; Clear fills it with white. Positions are twips from the top-left of
+// picBoard: the board as a widget with kept drawing. It prints and measures in its widget font,
+// which starts as the window's font; setFont() replaces both. Everything is drawn into a backing
+// image that every paint shows; Clear fills it with white. Positions are twips from the top-left of
 // the drawing area, which lies inside a one-pixel border.
 class BoardCanvas : public QWidget, public BoardSurface {
     Q_OBJECT
@@ -22,10 +23,6 @@ class BoardCanvas : public QWidget, public BoardSurface {
     static constexpr int kBorder = 1;
 
     explicit BoardCanvas(QWidget* parent = nullptr);
-
-    // The window's font, Times New Roman 15.75 pt italic, set by pixel size. The board prints
-    // and measures in its widget font, which starts as this one; setFont() replaces both.
-    static QFont WindowFont();
 
     // The kept drawing, one pixel per logical pixel of the board's drawing area.
     const QImage& Drawing() const;

@@ -16,8 +16,9 @@
 #include "ui/art_resources.h"
 #include "ui/board_canvas.h"
 #include "ui/click_label.h"
-#include "ui/dialog_font.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/qt_text.h"
 #include "ui/select_cat.h"
 #include "ui/twips_rect.h"
 
@@ -43,12 +44,6 @@ constexpr int kClientWidth = 8265;
 constexpr int kClientHeight = 5970;
 constexpr int kClientLeft = 105;
 constexpr int kClientTop = 690;
-
-const QString kSerif = QStringLiteral("Times New Roman");
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect rect,
                   const QFont& font, Qt::Alignment alignment) {
@@ -110,11 +105,11 @@ void Main::BuildControls() {
     client->setObjectName(QStringLiteral("Client"));
     // The window's font; the board and its text measure use it. The menus keep the
     // desktop's font.
-    client->setFont(BoardCanvas::WindowFont());
+    client->setFont(WindowFont());
     setCentralWidget(client);
 
     lblCat_ = MakeLabel(client, "lblCat", QStringLiteral("Label1"), TwipsRect(120, 0, 7995, 495),
-                        PixelFont(kSerif, 27, true), Qt::AlignHCenter | Qt::AlignTop);
+                        SerifFont(27, true), Qt::AlignHCenter | Qt::AlignTop);
 
     picBoard_ = new BoardCanvas(client);
     picBoard_->setObjectName(QStringLiteral("picBoard"));
@@ -124,7 +119,7 @@ void Main::BuildControls() {
     label1_ =
         MakeLabel(picBoard_, "Label1", QString(),
                   TwipsRect(360, 4200, 7275, 435).translated(picBoard_->contentsRect().topLeft()),
-                  PixelFont(kSerif, 16), Qt::AlignHCenter | Qt::AlignTop);
+                  SerifFont(16), Qt::AlignHCenter | Qt::AlignTop);
     SetLabelColour(label1_, QPalette::Window, Qt::white);
 
     label2_ =
@@ -138,7 +133,7 @@ void Main::BuildControls() {
     imgPlatform_->setPixmap(GallowsPicture());
     imgPlatform_->hide();
 
-    const QFont letterFont = PixelFont(kSerif, 24, true);
+    const QFont letterFont = SerifFont(24, true);
     for (int i = 0; i < 26; ++i) {
         auto* letter = new ClickLabel(client);
         letter->setObjectName(QStringLiteral("lblLetter%1").arg(i));
@@ -287,7 +282,7 @@ BoardSurface& Main::Board() {
 }
 
 void Main::SetCategoryCaption(std::string_view text) {
-    lblCat_->setText(FromUtf8(text));
+    lblCat_->setText(Utf8ToQString(text));
 }
 
 void Main::SetCategoryColour(PaletteColour colour) {
@@ -295,11 +290,11 @@ void Main::SetCategoryColour(PaletteColour colour) {
 }
 
 void Main::SetScoreCaption(std::string_view text) {
-    label1_->setText(FromUtf8(text));
+    label1_->setText(Utf8ToQString(text));
 }
 
 void Main::SetPhraseCaption(std::string_view text) {
-    label2_->setText(FromUtf8(text));
+    label2_->setText(Utf8ToQString(text));
 }
 
 void Main::EnableAllLetters() {
