@@ -30,10 +30,10 @@ QPixmap StretchedPixelArt(const QImage& art, QSize size, qreal pixelRatio) {
 
 }  // namespace
 
-About::About(std::string programDir, PlayFunction play, QWidget* parent)
+About::About(std::string programDir, PlayWaveFunction playWave, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       programDir_(std::move(programDir)),
-      play_(std::move(play)) {
+      playWave_(std::move(playWave)) {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About Scaffle 95"));
     setFont(DialogFont());
@@ -46,7 +46,7 @@ About::About(std::string programDir, PlayFunction play, QWidget* parent)
     image->setPixmap(StretchedPixelArt(ScaffleIconImage(), image->contentsRect().size(),
                                        image->devicePixelRatioF()));
     connect(image, &ClickLabel::Clicked, this,
-            [this] { play_(CuePath(programDir_, Cue::FigureComplete)); });
+            [this] { playWave_(CuePath(programDir_, Cue::FigureComplete)); });
 
     auto* author = new QLabel(QStringLiteral("Scaffle 95 by the Scaffle 95 team"), this);
     author->setObjectName(QStringLiteral("Label1"));

@@ -13,6 +13,7 @@
 
 #include "phrases/sound_setting.h"
 #include "sound/play_wave.h"
+#include "ui/about_dialog.h"
 #include "ui/art_resources.h"
 #include "ui/board_canvas.h"
 #include "ui/click_label.h"
@@ -76,7 +77,7 @@ Main::Main(std::string programDir, PhrasePicker& picker, RandomSource& random, C
     : QMainWindow(parent),
       programDir_(std::move(programDir)),
       flags_(flags),
-      play_([](const std::string& path) { ::PlayWave(path); }),
+      playWave_(::PlayWave),
       endProgram_(EndProcessAtOnce) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Scaffle 95"));
@@ -199,8 +200,8 @@ bool Main::ShowAndStartUp() {
     return game_->StartUp();
 }
 
-void Main::SetWavePlayer(PlayFunction play) {
-    play_ = std::move(play);
+void Main::SetPlayWave(PlayWaveFunction playWave) {
+    playWave_ = std::move(playWave);
 }
 
 void Main::SetProgramEnd(std::function<void()> end) {
@@ -272,8 +273,7 @@ void Main::SelectCategoriesCommand() {
 }
 
 void Main::AboutCommand() {
-    About dialog(
-        programDir_, [this](const std::string& path) { play_(path); }, this);
+    About dialog(programDir_, playWave_, this);
     dialog.exec();
 }
 
@@ -339,5 +339,5 @@ void Main::SetSoundsOn(bool on) {
 }
 
 void Main::PlayWave(const std::string& path) {
-    play_(path);
+    playWave_(path);
 }

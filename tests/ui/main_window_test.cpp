@@ -63,7 +63,7 @@ class MainTest : public ::testing::Test {
         picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
         main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
         picker_->Watch(main_.get());
-        main_->SetWavePlayer([this](const std::string& path) { played_.push_back(path); });
+        main_->SetPlayWave([this](const std::string& path) { played_.push_back(path); });
         main_->SetProgramEnd([this] { ++ended_; });
         ASSERT_TRUE(main_->ShowAndStartUp());
         main_->activateWindow();
