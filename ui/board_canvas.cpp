@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QResizeEvent>
-#include <QtDebug>
 
 #include "ui/fonts.h"
 #include "ui/qt_text.h"
@@ -36,24 +35,20 @@ QColor PaletteQColor(PaletteColour colour) {
 BoardCanvas::BoardCanvas(QWidget* parent)
     : QWidget(parent),
       drawing_(WhiteImage(QSize(kWidth - 2 * kBorder, kHeight - 2 * kBorder))),
-      gallows_(QImage(QStringLiteral(":/art/gallows.bmp")).convertToFormat(QImage::Format_RGB32)),
       foreColour_(PaletteQColor(PaletteColour::Black)) {
     setObjectName(QStringLiteral("picBoard"));
     setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(WindowFont());
     resize(kWidth, kHeight);
-    if (gallows_.isNull()) {
-        qWarning("The gallows picture is missing from the program's resources.");
-    }
+}
+
+void BoardCanvas::SetGallowsPicture(const QPixmap& picture) {
+    gallows_ = picture;
 }
 
 const QImage& BoardCanvas::Drawing() const {
     return drawing_;
-}
-
-QPoint BoardCanvas::DrawingOrigin() const {
-    return contentsRect().topLeft();
 }
 
 void BoardCanvas::Clear() {
@@ -143,7 +138,7 @@ void BoardCanvas::Circle(float centreX, float centreY, float radius) {
 void BoardCanvas::PaintGallows(float x, float y) {
     QPainter painter(&drawing_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(TwipsToPixels(x), TwipsToPixels(y)), gallows_);
+    painter.drawPixmap(QPoint(TwipsToPixels(x), TwipsToPixels(y)), gallows_);
     update();
 }
 

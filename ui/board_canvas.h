@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include "game/game_view.h"
@@ -24,12 +25,15 @@ class BoardCanvas : public QWidget, public BoardSurface {
 
     explicit BoardCanvas(QWidget* parent = nullptr);
 
-    // The kept drawing, one pixel per logical pixel of the board's drawing area.
-    const QImage& Drawing() const;
-    // Where the drawing area starts inside the widget, for children placed in board twips.
-    QPoint DrawingOrigin() const;
+    // The picture PaintGallows paints; the window hands over the one its imgPlatform holds.
+    void SetGallowsPicture(const QPixmap& picture);
 
-    // BoardSurface. Clear also moves the text position home to (0, 0).
+    // The kept drawing, one pixel per logical pixel of the board's drawing area, which starts
+    // at contentsRect().topLeft().
+    const QImage& Drawing() const;
+
+    // BoardSurface. Clear also moves the text position home to (0, 0); without a gallows
+    // picture PaintGallows paints nothing.
     void Clear() override;
     void SetForeColour(PaletteColour colour) override;
     float CurrentX() const override;
@@ -52,7 +56,7 @@ class BoardCanvas : public QWidget, public BoardSurface {
     QPen BoardPen() const;
 
     QImage drawing_;
-    QImage gallows_;
+    QPixmap gallows_;
     QColor foreColour_;
     float currentX_ = 0;
     float currentY_ = 0;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QtDebug>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -113,7 +114,6 @@ void Main::BuildControls() {
                         SerifFont(27, true), Qt::AlignHCenter | Qt::AlignTop);
 
     picBoard_ = new BoardCanvas(client);
-    picBoard_->setObjectName(QStringLiteral("picBoard"));
     picBoard_->setGeometry(TwipsRect(120, 480, 7995, 4875));
 
     // Positions on the board are measured inside its border.
@@ -133,6 +133,10 @@ void Main::BuildControls() {
     imgPlatform_->setGeometry(TwipsRect(4260, 960, 3495, 4215));
     imgPlatform_->setPixmap(GallowsPicture());
     imgPlatform_->hide();
+    if (imgPlatform_->pixmap().isNull())
+        qWarning("The gallows picture is missing from the program's resources.");
+    // The hidden control holds the picture; the board paints that one.
+    picBoard_->SetGallowsPicture(imgPlatform_->pixmap());
 
     const QFont letterFont = SerifFont(24, true);
     for (int i = 0; i < 26; ++i) {

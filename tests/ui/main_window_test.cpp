@@ -135,6 +135,19 @@ TEST_F(MainTest, BeforeStartUpTheWindowShowsItsDesignState) {
     EXPECT_EQ(EnabledLetters(), 26);
 }
 
+// One gallows picture: the hidden imgPlatform holds it and the board paints that one.
+TEST_F(MainTest, BoardPaintsThePictureTheHiddenPlatformHolds) {
+    Start();
+    auto* platform = main_->findChild<QLabel*>(QStringLiteral("imgPlatform"));
+    ASSERT_NE(platform, nullptr);
+    EXPECT_FALSE(platform->isVisible());
+    const QImage held = platform->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(held.size(), QSize(210, 171));
+    auto* board = main_->findChild<BoardCanvas*>(QStringLiteral("picBoard"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->Drawing().copy(QRect(QPoint(300, 67), held.size())), held);
+}
+
 TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
     Start();
     EXPECT_EQ(TheGame().CurrentPhrase(), "CAT");
@@ -418,7 +431,7 @@ TEST_P(MainGeometryTest, ControlSitsAtItsTwips) {
         // Measured inside the board's border.
         auto* board = qobject_cast<BoardCanvas*>(widget->parentWidget());
         ASSERT_NE(board, nullptr);
-        placed.translate(-board->DrawingOrigin());
+        placed.translate(-board->contentsRect().topLeft());
     } else {
         EXPECT_EQ(widget->parentWidget(), main_->centralWidget());
     }
