@@ -624,6 +624,58 @@ TEST_F(MainTest, MenusHoldTheirEntriesInOrder) {
     EXPECT_TRUE(Action("mnuSounds")->isCheckable());
 }
 
+// The phrase is CAT; every other letter is a miss.
+struct CueCase {
+    const char* name;
+    bool soundsOn;
+    std::string before;  // guesses that lead up to the observed ones
+    std::string guesses;
+    bool solves;
+    std::vector<std::string> played;  // files in the program directory, in order
+};
+
+void PrintTo(const CueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainCueTest : public MainTest, public ::testing::WithParamInterface<CueCase> {};
+
+TEST_P(MainCueTest, GuessesPlayTheirCues) {
+    Start();
+    Action("mnuSounds")->setChecked(GetParam().soundsOn);
+    for (char letter : GetParam().before)
+        Click(letter);
+    played_.clear();
+    ShownMessage won;
+    if (GetParam().solves)
+        AcceptNextMessage(won);
+    for (char letter : GetParam().guesses)
+        Click(letter);
+
+    EXPECT_EQ(won.shown, GetParam().solves);
+    std::vector<std::string> expected;
+    for (const std::string& file : GetParam().played)
+        expected.push_back(dir_.Path() + "/" + file);
+    EXPECT_EQ(played_, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guesses, MainCueTest,
+    ::testing::Values(
+        CueCase{"MissPlaysDraw", true, "", "Q", false, {"draw.wav"}},
+        CueCase{
+            "EachMissPlaysDrawAgain", true, "", "QRS", false, {"draw.wav", "draw.wav", "draw.wav"}},
+        CueCase{"HitPlaysNothing", true, "", "CA", false, {}},
+        CueCase{"SolvePlaysClap", true, "", "CAT", true, {"clap.wav"}},
+        CueCase{"SolveAfterMissesPlaysOnlyClap", true, "QR", "CAT", true, {"clap.wav"}},
+        CueCase{
+            "TenthMissPlaysDrawThenDead", true, "BDEFGHIJK", "L", false, {"draw.wav", "dead.wav"}},
+        CueCase{"AfterTheGameIsOverNothingPlays", true, "BDEFGHIJKL", "CMNO", false, {}},
+        CueCase{"SoundsOffMissPlaysNothing", false, "", "Q", false, {}},
+        CueCase{"SoundsOffSolvePlaysNothing", false, "", "CAT", true, {}},
+        CueCase{"SoundsOffTenthMissPlaysNothing", false, "BDEFGHIJK", "L", false, {}}),
+    [](const ::testing::TestParamInfo<CueCase>& info) { return std::string(info.param.name); });
+
 TEST_F(MainTest, CtrlSTogglesSoundsAndTheNextCueFollows) {
     Start();
     QAction* sounds = Action("mnuSounds");
