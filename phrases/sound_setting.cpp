@@ -121,6 +121,9 @@ std::optional<std::string> SaveSoundSetting(const std::string& programDir, bool 
         if (!error)
             target = resolved;
     }
+    // The new file would take the old one's place even where the player made it read-only.
+    if (::access(target.c_str(), W_OK) != 0)
+        return failure(errno == EACCES ? "the file is read-only" : WriteProblem(errno));
     if (const auto problem = ReplaceFile(target, content, permissions))
         return failure(*problem);
     return std::nullopt;
