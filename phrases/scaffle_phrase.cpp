@@ -59,12 +59,12 @@ std::int64_t RecordBytes(std::int64_t length, std::size_t recordLength, std::int
     return std::min(width, length - (n - 1) * width);
 }
 
-// The integer part of L / recordLength * r + 1, in single precision. The number is held in 64
-// bits, so files past 32767 records have every record reachable. When rounding carries r just
-// below 1 past the last record, the last record is read.
+// The integer part of L / recordLength * r + 1, computed in double precision from the single r:
+// in single precision the sum rounds up to k + 1 for r just below k / N. The number is held in
+// 64 bits, so files past 32767 records have every record reachable; it never passes the last.
 std::int64_t DrawnRecordNumber(std::int64_t length, std::size_t recordLength, float r) {
-    const float records = static_cast<float>(length) / static_cast<float>(recordLength);
-    const float position = records * r + 1.0f;
+    const double records = static_cast<double>(length) / static_cast<double>(recordLength);
+    const double position = records * static_cast<double>(r) + 1.0;
     return std::clamp(static_cast<std::int64_t>(position), std::int64_t{1},
                       RecordCount(length, recordLength));
 }
