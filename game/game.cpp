@@ -134,6 +134,7 @@ void Game::PickUnusedPhrase() {
     // A count past the 16-bit limit is impossible, so a game that long starts its history over.
     if (state_.UsedCount == kCountLimit)
         StartHistoryOver();
+    const std::string justPlayed = phrase_;
     for (int attempt = 0; attempt < kPlainPicksBeforeExcept; ++attempt) {
         picker_.NewPhrase();
         TakePick();
@@ -145,7 +146,11 @@ void Game::PickUnusedPhrase() {
     if (!found) {
         view_.ShowMessage(kAllPlayedText, MessageStyle::OkOnly, kTitle);
         StartHistoryOver();
-        picker_.NewPhrase();
+        // The phrase just played comes back first only when the categories hold no other.
+        const bool another = picker_.NewPhraseExcept(
+            [&justPlayed](std::string_view phrase) { return Cp1252ToUpper(phrase) == justPlayed; });
+        if (!another)
+            picker_.NewPhrase();
     }
     TakePick();
 }

@@ -53,11 +53,28 @@ TEST(PickLoopTest, WhenEveryPhraseWasPlayedSaysSoAndStartsTheHistoryOver) {
     EXPECT_EQ(message.title, "Scaffle 95");
     EXPECT_THAT(message.text, HasSubstr("Every phrase of the chosen categories has been played"));
     EXPECT_THAT(message.text, HasSubstr("starts over"));
-    EXPECT_EQ(calls,
-              Calls({{"NewPhrase", "SetCategoryCaption(\"Thing\")", "SetPhraseCaption(\"A\")"},
-                     kOneLetterLayout}));
+    // The only phrase is the one just played, so the pick that avoids it finds none.
+    EXPECT_EQ(calls, Calls({{"NewPhraseExcept", "NewPhrase", "SetCategoryCaption(\"Thing\")",
+                             "SetPhraseCaption(\"A\")"},
+                            kOneLetterLayout}));
     EXPECT_EQ(h.game.UsedCount(), 1);
     EXPECT_TRUE(h.game.HasPuzzle());
+}
+
+// Plain picks keep drawing the phrase just solved; once the history starts over it must not
+// come straight back while the categories hold another.
+TEST(PickLoopTest, AfterTheHistoryStartsOverThePhraseJustPlayedIsNotPickedFirst) {
+    GameHarness h;
+    h.picker.generator = [](std::size_t) { return ScriptedPick{"Thing", "B"}; };
+    h.picker.catalogue = {{"Thing", "b"}, {"Place", "A"}};
+    h.Start({{"Thing", "A"}});
+    h.Guess("A");
+    ASSERT_EQ(h.game.CurrentPhrase(), "B");
+    h.Guess("B");
+    ASSERT_EQ(h.view.messages.size(), 3u) << "solved A, solved B, every phrase played";
+    EXPECT_EQ(h.game.CurrentPhrase(), "A");
+    EXPECT_EQ(h.view.categoryCaption, "Place");
+    EXPECT_EQ(h.game.UsedCount(), 1);
 }
 
 TEST(PickLoopTest, ErrorOfTheUnusedPickIsReported) {
