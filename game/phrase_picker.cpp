@@ -2,16 +2,16 @@
 
 #include "phrases/scaffle_phrase.h"
 
-ScafflePhrasePicker::ScafflePhrasePicker(std::string programDir, const CategoryFlags& flags,
+ScafflePhrasePicker::ScafflePhrasePicker(DataPaths paths, const CategoryFlags& flags,
                                          RandomSource& random)
-    : programDir_(std::move(programDir)), flags_(flags), random_(random) {}
+    : paths_(std::move(paths)), flags_(flags), random_(random) {}
 
 ScafflePhrasePicker::~ScafflePhrasePicker() = default;
 
 void ScafflePhrasePicker::NewPhrase() {
     // Creating the picker performs its first pick.
     if (!phrase_) {
-        phrase_ = std::make_unique<ScafflePhrase>(programDir_, flags_, random_);
+        phrase_ = std::make_unique<ScafflePhrase>(paths_, flags_, random_);
     } else {
         phrase_->NewPhrase();
     }

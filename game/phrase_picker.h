@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "phrases/category_flags.h"
+#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
 
 class ScafflePhrase;
@@ -26,7 +27,7 @@ class PhrasePicker {
 // The data files' picker. The ScafflePhrase is created by the first pick and kept.
 class ScafflePhrasePicker : public PhrasePicker {
   public:
-    ScafflePhrasePicker(std::string programDir, const CategoryFlags& flags, RandomSource& random);
+    ScafflePhrasePicker(DataPaths paths, const CategoryFlags& flags, RandomSource& random);
     ~ScafflePhrasePicker() override;
 
     void NewPhrase() override;
@@ -35,7 +36,7 @@ class ScafflePhrasePicker : public PhrasePicker {
     bool NewPhraseExcept(const std::function<bool(std::string_view)>& isUnwanted) override;
 
   private:
-    std::string programDir_;
+    DataPaths paths_;
     const CategoryFlags& flags_;
     RandomSource& random_;
     std::unique_ptr<ScafflePhrase> phrase_;
