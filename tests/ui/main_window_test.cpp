@@ -651,7 +651,9 @@ TEST_P(MainExitTest, ExitStoresTheSoundSettingAndTheNextStartReadsIt) {
     const std::string after = dir_.ReadFile("sfcat.sfc");
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, 90), before.substr(0, 90));
-    EXPECT_EQ(after.substr(90), PadField(soundsOn ? "On" : "Off", 100));
+    // The Setting field, bytes 90-189.
+    EXPECT_EQ(after.substr(90),
+              soundsOn ? "On" + std::string(98, ' ') : "Off" + std::string(97, ' '));
 
     Start();
     EXPECT_EQ(Action("mnuSounds")->isChecked(), soundsOn);
