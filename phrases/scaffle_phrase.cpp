@@ -87,9 +87,10 @@ struct NumberedRecord {
     CategoryRecord record;
 };
 
-class Picker {
+// The work of one pick: it opens the data files, reads the records it draws and closes them.
+class OnePick {
   public:
-    Picker(const DataPaths& paths, const CategoryFlags& flags, RandomSource& random)
+    OnePick(const DataPaths& paths, const CategoryFlags& flags, RandomSource& random)
         : paths_(paths), categoryPath_(paths.CategoryFile()), flags_(flags), random_(random) {}
 
     std::pair<std::string, std::string> Pick() {
@@ -281,14 +282,14 @@ std::string ScafflePhrase::GetCategory() const {
 }
 
 void ScafflePhrase::NewPhrase() {
-    auto [phrase, category] = Picker(paths_, flags_, random_).Pick();
+    auto [phrase, category] = OnePick(paths_, flags_, random_).Pick();
     mPhrase = std::move(phrase);
     mCategory = std::move(category);
 }
 
 bool ScafflePhrase::NewPhraseExcept(
     const std::function<bool(std::string_view phrase)>& isUnwanted) {
-    auto picked = Picker(paths_, flags_, random_).PickExcept(isUnwanted);
+    auto picked = OnePick(paths_, flags_, random_).PickExcept(isUnwanted);
     if (!picked)
         return false;
     mPhrase = std::move(picked->first);

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "modal_watch.h"
 #include "phrases/records.h"
 #include "program_dir.h"
@@ -21,10 +21,10 @@
 
 namespace {
 
-// The data files' picker, noting the window's pointer at every pick.
-class PointerSpyPicker : public PhrasePicker {
+// The phrases of the data files, noting the window's pointer at every pick.
+class PointerSpySource : public PhraseSource {
   public:
-    PointerSpyPicker(const std::string& programDir, const CategoryFlags& flags,
+    PointerSpySource(const std::string& programDir, const CategoryFlags& flags,
                      RandomSource& random)
         : inner_(programDir, flags, random) {}
 
@@ -48,7 +48,7 @@ class PointerSpyPicker : public PhrasePicker {
             pointers_.push_back(window_->cursor().shape());
     }
 
-    ScafflePhrasePicker inner_;
+    ScafflePhraseSource inner_;
     const QWidget* window_ = nullptr;
     std::vector<Qt::CursorShape> pointers_;
 };
@@ -59,9 +59,9 @@ class MainTest : public ::testing::Test {
 
     void Start() {
         main_.reset();
-        picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
-        main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
-        picker_->Watch(main_.get());
+        phrases_ = std::make_unique<PointerSpySource>(dir_.Path(), flags_, random_);
+        main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
+        phrases_->Watch(main_.get());
         main_->SetWavePlayer([this](const std::string& path) { played_.push_back(path); });
         main_->SetProgramEnd([this] { ++ended_; });
         ASSERT_TRUE(main_->ShowAndStartUp());
@@ -113,15 +113,15 @@ class MainTest : public ::testing::Test {
     ProgramDir dir_;
     CategoryFlags flags_;
     FirstRecordRandom random_;
-    std::unique_ptr<PointerSpyPicker> picker_;
+    std::unique_ptr<PointerSpySource> phrases_;
     std::unique_ptr<Main> main_;
     std::vector<std::string> played_;
     int ended_ = 0;
 };
 
 TEST_F(MainTest, BeforeStartUpTheWindowShowsItsDesignState) {
-    picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
-    main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
+    phrases_ = std::make_unique<PointerSpySource>(dir_.Path(), flags_, random_);
+    main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("lblCat"))->text(),
               QStringLiteral("Label1"));
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
@@ -146,13 +146,13 @@ TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
 
 TEST_F(MainTest, HourglassDuringStartUpAndNewGameOnly) {
     Start();
-    ASSERT_EQ(picker_->Pointers().size(), 1u);
-    EXPECT_EQ(picker_->Pointers()[0], Qt::WaitCursor);
+    ASSERT_EQ(phrases_->Pointers().size(), 1u);
+    EXPECT_EQ(phrases_->Pointers()[0], Qt::WaitCursor);
     EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
 
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_EQ(picker_->Pointers().size(), 2u);
-    EXPECT_EQ(picker_->Pointers()[1], Qt::WaitCursor);
+    ASSERT_EQ(phrases_->Pointers().size(), 2u);
+    EXPECT_EQ(phrases_->Pointers()[1], Qt::WaitCursor);
     EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
 }
 

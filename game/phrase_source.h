@@ -13,9 +13,9 @@ class ScafflePhrase;
 
 // Where the flow gets its phrases from. Texts are Windows-1252 bytes as stored. Each call may
 // throw PhraseDataError; the last pick stays in place then.
-class PhrasePicker {
+class PhraseSource {
   public:
-    virtual ~PhrasePicker() = default;
+    virtual ~PhraseSource() = default;
     virtual void NewPhrase() = 0;
     virtual std::string GetPhrase() const = 0;
     virtual std::string GetCategory() const = 0;
@@ -24,11 +24,12 @@ class PhrasePicker {
     virtual bool NewPhraseExcept(const std::function<bool(std::string_view)>& isUnwanted) = 0;
 };
 
-// The data files' picker. The ScafflePhrase is created by the first pick and kept.
-class ScafflePhrasePicker : public PhrasePicker {
+// The phrases of the data files, drawn by a ScafflePhrase. It is created by the first pick and
+// kept.
+class ScafflePhraseSource : public PhraseSource {
   public:
-    ScafflePhrasePicker(DataPaths paths, const CategoryFlags& flags, RandomSource& random);
-    ~ScafflePhrasePicker() override;
+    ScafflePhraseSource(DataPaths paths, const CategoryFlags& flags, RandomSource& random);
+    ~ScafflePhraseSource() override;
 
     void NewPhrase() override;
     std::string GetPhrase() const override;

@@ -1,15 +1,15 @@
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 
 #include "phrases/scaffle_phrase.h"
 
-ScafflePhrasePicker::ScafflePhrasePicker(DataPaths paths, const CategoryFlags& flags,
+ScafflePhraseSource::ScafflePhraseSource(DataPaths paths, const CategoryFlags& flags,
                                          RandomSource& random)
     : paths_(std::move(paths)), flags_(flags), random_(random) {}
 
-ScafflePhrasePicker::~ScafflePhrasePicker() = default;
+ScafflePhraseSource::~ScafflePhraseSource() = default;
 
-void ScafflePhrasePicker::NewPhrase() {
-    // Creating the picker performs its first pick.
+void ScafflePhraseSource::NewPhrase() {
+    // Creating the ScafflePhrase performs its first pick.
     if (!phrase_) {
         phrase_ = std::make_unique<ScafflePhrase>(paths_, flags_, random_);
     } else {
@@ -17,15 +17,15 @@ void ScafflePhrasePicker::NewPhrase() {
     }
 }
 
-std::string ScafflePhrasePicker::GetPhrase() const {
+std::string ScafflePhraseSource::GetPhrase() const {
     return phrase_ ? phrase_->GetPhrase() : std::string();
 }
 
-std::string ScafflePhrasePicker::GetCategory() const {
+std::string ScafflePhraseSource::GetCategory() const {
     return phrase_ ? phrase_->GetCategory() : std::string();
 }
 
-bool ScafflePhrasePicker::NewPhraseExcept(const std::function<bool(std::string_view)>& isUnwanted) {
+bool ScafflePhraseSource::NewPhraseExcept(const std::function<bool(std::string_view)>& isUnwanted) {
     if (!phrase_)
         NewPhrase();
     return phrase_->NewPhraseExcept(isUnwanted);
