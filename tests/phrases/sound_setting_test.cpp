@@ -155,6 +155,16 @@ TEST(SaveSoundSettingTest, FolderInThePlaceOfTheFileIsReported) {
                                                       ": the file is a folder, not a file.");
 }
 
+// Writes a category file that the user of Unprivileged owns, in a folder it owns; returns the
+// bytes.
+std::string WriteForUnprivileged(const TempDir& dir) {
+    const std::string bytes = ThreeRecords("On");
+    WriteBytes(dir.File("sfcat.sfc"), bytes);
+    Unprivileged::Own(dir.Path());
+    Unprivileged::Own(dir.File("sfcat.sfc"));
+    return bytes;
+}
+
 // The save, as a user the permission bits hold for: "saved" or the failure.
 std::string SaveAsUnprivileged(const TempDir& dir, bool soundsOn) {
     return Unprivileged::Run([&] {
@@ -165,10 +175,7 @@ std::string SaveAsUnprivileged(const TempDir& dir, bool soundsOn) {
 
 TEST(SaveSoundSettingTest, ReadOnlyFolderIsReportedAndTheFileLeftWhole) {
     TempDir dir;
-    const std::string before = ThreeRecords("On");
-    WriteBytes(dir.File("sfcat.sfc"), before);
-    Unprivileged::Own(dir.Path());
-    Unprivileged::Own(dir.File("sfcat.sfc"));
+    const std::string before = WriteForUnprivileged(dir);
     ::chmod(dir.Path().c_str(), 0555);
     const std::string failure = SaveAsUnprivileged(dir, false);
     ::chmod(dir.Path().c_str(), 0755);
@@ -181,10 +188,7 @@ TEST(SaveSoundSettingTest, ReadOnlyFolderIsReportedAndTheFileLeftWhole) {
 // The folder would allow a new file in its place, but the player made this one read-only.
 TEST(SaveSoundSettingTest, ReadOnlyFileIsReportedAndLeftAsItWas) {
     TempDir dir;
-    const std::string before = ThreeRecords("On");
-    WriteBytes(dir.File("sfcat.sfc"), before);
-    Unprivileged::Own(dir.Path());
-    Unprivileged::Own(dir.File("sfcat.sfc"));
+    const std::string before = WriteForUnprivileged(dir);
     ::chmod(dir.File("sfcat.sfc").c_str(), 0444);
     EXPECT_EQ(SaveAsUnprivileged(dir, false), "Could not save the sound setting in " +
                                                   dir.File("sfcat.sfc") +
