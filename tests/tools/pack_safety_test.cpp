@@ -345,7 +345,7 @@ pid_t StartBuild(const std::string& source, const std::string& target) {
 
 bool HasTemporary(const std::string& folder) {
     for (const auto& [name, bytes] : Snapshot(folder)) {
-        if (name.find(".scaffle-pack-") != std::string::npos)
+        if (name.find(".tmp-") != std::string::npos)
             return true;
     }
     return false;
@@ -384,7 +384,7 @@ TEST(PackSafetyTest, KilledBuildsLeaveEveryFileWholeAndTheNextBuildRemovesTheirT
         const auto& built = toB ? packB : packA;
         std::size_t phraseFiles = 0, fromThisBuild = 0;
         for (const auto& [name, bytes] : Snapshot(target.Path())) {
-            if (name.find(".scaffle-pack-") != std::string::npos)
+            if (name.find(".tmp-") != std::string::npos)
                 continue;
             ASSERT_TRUE(packA.contains(name)) << name;
             ASSERT_TRUE(bytes == packA.at(name) || bytes == packB.at(name))

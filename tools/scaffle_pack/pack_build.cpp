@@ -13,6 +13,8 @@
 #include <optional>
 #include <set>
 
+#include "phrases/categories.h"
+#include "phrases/file_replace.h"
 #include "phrases/phrase_file_name.h"
 #include "phrases/sound_setting.h"
 #include "phrases/text_encoding.h"
@@ -55,7 +57,7 @@ std::optional<std::string> CategoryNameProblem(const std::string& name) {
                " bytes long, more than the " + std::to_string(CategoryRecord::kCategoryWidth) +
                " its field holds; use one of " + QuotedCategoryNames();
     }
-    if (!IsCategoryName(name))
+    if (FindCategory(name) == nullptr)
         return "unknown category " + Quoted(name) + "; use one of " + QuotedCategoryNames();
     return std::nullopt;
 }
@@ -116,7 +118,7 @@ std::optional<std::string> FileNameProblem(const std::string& name,
 std::optional<std::string> PhraseProblem(const std::string& phrase) {
     for (char c : phrase) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (IsControlCharacter(c)) {
             return byte == '\t' ? "the phrase holds a tab; use spaces between words"
                                 : "the phrase holds the control character " + std::to_string(byte);
         }
@@ -297,7 +299,8 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
     // The game compares phrases in capitals, so a phrase may appear once per category in any
     // letter case, across all the files of that category.
     std::set<std::pair<std::size_t, long>> reported;
-    for (const auto& name : CategoryNames()) {
+    for (const Category& category : kCategories) {
+        const std::string name(category.name);
         std::map<std::string, std::pair<std::size_t, const SourcePhrase*>> seen;
         std::set<std::size_t> filesDone;
         for (const auto& entry : entries) {
@@ -333,7 +336,8 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
     }
     // Last, as check gives them: the warnings of the whole pack, which matter less in play.
     if (!entries.empty()) {
-        for (const auto& name : CategoryNames()) {
+        for (const Category& category : kCategories) {
+            const std::string name(category.name);
             if (std::none_of(entries.begin(), entries.end(),
                              [&](const CategoryEntry& entry) { return entry.category == name; }))
                 findings.push_back(
@@ -391,6 +395,22 @@ class FolderLock {
     int fd_;
 };
 
+// Removes the temporaries of the files called names that builds or saves left in folder.
+void RemoveLeftTemporaries(const std::string& folder, const std::set<std::string>& names) {
+    std::error_code error;
+    std::vector<fs::path> left;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const bool ours = std::any_of(names.begin(), names.end(), [&](const std::string& file) {
+            return IsTemporaryOf(name, file);
+        });
+        if (ours && !it->is_symlink(error) && it->is_regular_file(error))
+            left.push_back(it->path());
+    }
+    for (const auto& path : left)
+        fs::remove(path, error);
+}
+
 std::string JoinedNames(const std::vector<std::string>& paths) {
     std::string text;
     for (std::size_t i = 0; i < paths.size(); ++i)
@@ -409,7 +429,8 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
         return outcome;
 
     const std::string directory = TidyDirectory(programDir);
-    const std::string categoryPath = PhraseFilePath(directory, kCategoryFileName);
+    const DataPaths paths(directory);
+    const std::string categoryPath = paths.CategoryFile();
     auto fail = [&](const std::string& path, std::string message) {
         outcome.findings.push_back({Severity::Error, path, 0, 0, std::move(message)});
         return outcome;
@@ -447,7 +468,7 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
     // Refusals of the target, all found before anything is written.
     std::vector<Finding> refusals;
     for (const auto& file : outcome.plan.phraseFiles) {
-        const std::string path = PhraseFilePath(directory, file.name);
+        const std::string path = paths.PhraseFile(file.name).path;
         const std::string key = LowerAscii(PhraseFileKey(file.name));
         auto refuse = [&](std::string message) {
             refusals.push_back({Severity::Error, path, 0, 0, std::move(message)});
@@ -516,7 +537,7 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
         bytes.reserve(file.phrases.size() * PhraseRecord::kLength);
         for (const auto& phrase : file.phrases)
             bytes += PhraseRecord{phrase}.Serialize();
-        files.emplace_back(PhraseFilePath(directory, file.name), std::move(bytes));
+        files.emplace_back(paths.PhraseFile(file.name).path, std::move(bytes));
     }
     std::string categoryBytes;
     for (std::size_t i = 0; i < outcome.plan.categories.size(); ++i) {
@@ -527,32 +548,40 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
     }
     files.emplace_back(categoryPath, std::move(categoryBytes));
 
+    // What killed builds left: temporaries of the files this build writes and of the files
+    // the old category file named.
     std::set<std::string> folders;
     for (const auto& [path, bytes] : files)
         folders.insert(fs::path(path).parent_path().string());
+    std::set<std::string> names{std::string(kCategoryFileName)};
+    for (const auto& file : outcome.plan.phraseFiles)
+        names.insert(fs::path(paths.PhraseFile(file.name).path).filename().string());
+    for (const auto& key : packFiles)
+        names.insert(fs::path(key).filename().string());
     for (const auto& folder : folders)
-        RemoveLeftTemporaries(folder);
+        RemoveLeftTemporaries(folder, names);
 
     std::vector<StagedFile> staged;
+    auto discardAll = [&] {
+        for (const auto& file : staged)
+            DiscardStaged(file);
+        removeCreatedFolders();
+    };
     for (const auto& [path, bytes] : files) {
         if (auto problem = createFolder(fs::path(path).parent_path())) {
-            for (const auto& file : staged)
-                DiscardStaged(file);
-            removeCreatedFolders();
+            discardAll();
             return fail(path, "cannot create its folder: " + *problem + "; nothing was replaced");
         }
         StagedFile file;
-        if (auto problem = StageFile(path, bytes, file)) {
-            for (const auto& done : staged)
-                DiscardStaged(done);
-            removeCreatedFolders();
-            return fail(path, *problem + "; nothing was replaced");
+        if (auto problem = StageFile(path, bytes, NewFilePermissions(), file)) {
+            discardAll();
+            return fail(path, "cannot be written: " + *problem + "; nothing was replaced");
         }
         staged.push_back(std::move(file));
     }
 
     for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (auto problem = PutStagedInPlace(staged[i])) {
+        if (auto problem = PutInPlace(staged[i])) {
             for (std::size_t j = i; j < staged.size(); ++j)
                 DiscardStaged(staged[j]);
             std::string message = "cannot be replaced: " + *problem + "; ";

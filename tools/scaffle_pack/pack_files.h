@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "phrases/data_paths.h"
+
 // File access and names shared by the scaffle-pack commands.
 
-inline constexpr std::string_view kCategoryFileName = "sfcat.sfc";
 // The source of a phrase file is its name followed by this.
 inline constexpr std::string_view kSourceSuffix = ".txt";
 inline constexpr std::string_view kCategorySourceName = "categories.txt";
@@ -16,14 +17,6 @@ inline constexpr long kMaxRecords = 32767;
 // A source of 32767 phrases of 100 characters, each of up to 3 bytes in UTF-8, with room for
 // comments; nothing larger is read.
 inline constexpr std::size_t kMaxSourceBytes = 12u << 20;
-
-// The five names the game picks, in the order of its category dialog.
-const std::vector<std::string>& CategoryNames();
-bool IsCategoryName(std::string_view name);
-// How the category dialog shows a category name ("Things" for "Thing").
-std::string CategoryCaption(std::string_view name);
-// "Person", "Thing", "Place", "Movies", "T.V. Shows" — quoted, for messages.
-std::string QuotedCategoryNames();
 
 // A directory argument without trailing slashes ("data/phrases/" -> "data/phrases"), so that
 // the paths in messages read as the user would write them.
@@ -43,8 +36,6 @@ std::optional<std::string> SpecialFileProblem(const std::string& path);
 // missing file) does not lead out: reading it reports what is wrong.
 bool LeadsOutOf(const std::string& folder, const std::string& path);
 
-// The name with "\" as "/" and "." steps removed: two names with one key are one file.
-std::string PhraseFileKey(std::string_view name);
 std::string LowerAscii(std::string_view text);
 
 // The first step of name (steps split at "/" and "\") that Windows keeps for a device: "con",
@@ -57,24 +48,6 @@ bool IsGameFileName(std::string_view key);
 
 // The warning for one of the five categories that no record carries.
 std::string NoRecordCarriesProblem(const std::string& category);
-
-// A file written and synced beside its target, not yet in place.
-struct StagedFile {
-    std::string path;       // the target
-    std::string temporary;  // path + ".scaffle-pack-" and six characters
-};
-
-// Writes bytes to a new temporary beside path and syncs it; returns the reason on failure,
-// with no temporary left.
-std::optional<std::string> StageFile(const std::string& path, std::string_view bytes,
-                                     StagedFile& staged);
-// Renames the temporary over its target in one step; returns the reason on failure.
-std::optional<std::string> PutStagedInPlace(const StagedFile& staged);
-void DiscardStaged(const StagedFile& staged);
-// Removes the temporaries that an interrupted build left in folder.
-void RemoveLeftTemporaries(const std::string& folder);
-// Makes the renames in folder survive a crash.
-void SyncFolder(const std::string& folder);
 
 // Windows-1252 text shown in quotes, as UTF-8; a control character shows as its code ("\x1B"),
 // so that no text from a file can act on the terminal.

@@ -1,6 +1,5 @@
 #include "tools/scaffle_pack/pack_list.h"
 
-#include "phrases/phrase_file_name.h"
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
 #include "tools/scaffle_pack/pack_files.h"
@@ -12,7 +11,8 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
         result.findings.push_back({Finding::Severity::Error, file, 0, record, std::move(message)});
     };
     const std::string directory = TidyDirectory(programDir);
-    const std::string path = PhraseFilePath(directory, kCategoryFileName);
+    const DataPaths paths(directory);
+    const std::string path = paths.CategoryFile();
 
     std::optional<std::string> wanted;
     if (category) {
@@ -41,11 +41,13 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
         if (wanted && record.Category != *wanted)
             continue;
         matched = true;
-        if (auto nameProblem = PhraseFileNameProblem(record.PhraseFile)) {
-            fail(path, static_cast<long>(number), *nameProblem + ": " + Quoted(record.PhraseFile));
+        const PhraseFileLocation location = paths.PhraseFile(record.PhraseFile);
+        if (location.problem) {
+            fail(path, static_cast<long>(number),
+                 *location.problem + ": " + Quoted(record.PhraseFile));
             continue;
         }
-        const std::string phrasePath = PhraseFilePath(directory, record.PhraseFile);
+        const std::string& phrasePath = location.path;
         if (!SpecialFileProblem(phrasePath) && LeadsOutOf(directory, phrasePath)) {
             fail(phrasePath, 0,
                  "the phrase file is a link that leads out of the program directory");

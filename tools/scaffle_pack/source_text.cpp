@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "phrases/records.h"
 #include "phrases/text_encoding.h"
 
 namespace {
@@ -65,11 +66,7 @@ std::string Hex(unsigned long value, int digits, const char* prefix) {
 }  // namespace
 
 std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
+    return TrimCharacters(text, " \t");
 }
 
 std::vector<SourceLine> ReadSourceLines(std::string_view contents) {
