@@ -104,8 +104,15 @@ std::optional<std::string> FileNameProblem(const std::string& name,
                " is the name of one of the game's own files; choose another name";
     }
     if (sourceKeys.contains(LowerAscii(key))) {
-        return "the phrase file name " + Quoted(name) +
-               " is the name of a file in the source folder; choose another name";
+        std::string problem =
+            "the phrase file name " + Quoted(name) + " is the name of a file in the source folder";
+        // "tv.sfp.txt" for "tv.sfp": the source's name where the phrase file's belongs.
+        if (name.ends_with(kSourceSuffix) && name.size() > kSourceSuffix.size()) {
+            const std::string meant = name.substr(0, name.size() - kSourceSuffix.size());
+            return problem + "; did you mean \"" + meant + "\", whose phrases are in " +
+                   fs::path(PhraseFilePath("", name)).filename().string() + "?";
+        }
+        return problem + "; choose another name";
     }
     if (name.size() > CategoryRecord::kPhraseFileWidth) {
         return "the phrase file name " + Quoted(name) + " is " + std::to_string(name.size()) +
