@@ -369,18 +369,19 @@ TEST(PackSafetyTest, KilledBuildsLeaveEveryFileWholeAndTheNextBuildRemovesTheirT
                             std::chrono::steady_clock::now() - start)
                             .count();
     std::mt19937 random(14);
-    int leftTemporaries = 0, mixed = 0;
+    int leftTemporaries = 0, mixed = 0, categoryReplaced = 0;
     for (int round = 0; round < 60; ++round) {
         const bool toB = round % 2 == 0;
+        const std::string categoryBefore = ReadBytes(target.File("sfcat.sfc"));
         const pid_t build = StartBuild(toB ? b.Path() : a.Path(), target.Path());
-        std::this_thread::sleep_for(std::chrono::microseconds(
-            std::uniform_int_distribution<long>(0, micros + micros / 4)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<long>(0, 2 * micros)(random)));
         ::kill(build, SIGKILL);
         int status = 0;
         ::waitpid(build, &status, 0);
 
         // Every file is the one pack's or the other's, whole. The category file goes in place
-        // last, so once it is this build's, every phrase file is this build's too.
+        // last, so once this build has replaced it, every phrase file is this build's too.
         const auto& built = toB ? packB : packA;
         std::size_t phraseFiles = 0, fromThisBuild = 0;
         for (const auto& [name, bytes] : Snapshot(target.Path())) {
@@ -394,9 +395,11 @@ TEST(PackSafetyTest, KilledBuildsLeaveEveryFileWholeAndTheNextBuildRemovesTheirT
                 fromThisBuild += bytes == built.at(name);
             }
         }
-        if (ReadBytes(target.File("sfcat.sfc")) == built.at("sfcat.sfc")) {
+        if (categoryBefore != built.at("sfcat.sfc") &&
+            ReadBytes(target.File("sfcat.sfc")) == built.at("sfcat.sfc")) {
             EXPECT_EQ(fromThisBuild, phraseFiles)
                 << "round " << round << ": the new category file names an old phrase file";
+            ++categoryReplaced;
         }
         mixed += fromThisBuild > 0 && fromThisBuild < phraseFiles;
         leftTemporaries += HasTemporary(target.Path());
@@ -404,9 +407,12 @@ TEST(PackSafetyTest, KilledBuildsLeaveEveryFileWholeAndTheNextBuildRemovesTheirT
     // The next build finishes and removes what the killed ones left.
     ASSERT_EQ(RunTool({"build", a.Path(), target.Path()}).exitCode, 0);
     EXPECT_EQ(Snapshot(target.Path()), packA);
-    std::cout << "60 killed builds: " << leftTemporaries << " left temporaries, " << mixed
-              << " left phrase files of both packs (the category file always names whole files "
-                 "of its own pack)\n";
+    // Kills fall before, during and after the renames alike.
+    EXPECT_GT(categoryReplaced, 0);
+    EXPECT_LT(categoryReplaced, 60);
+    std::cout << "60 killed builds: " << categoryReplaced << " had replaced the category file, "
+              << leftTemporaries << " left temporaries, " << mixed
+              << " left phrase files of both packs between two whole builds\n";
 }
 
 }  // namespace
