@@ -3,40 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "game/measuring_board.h"
 #include "game/phrase_board.h"
 #include "phrases/text_encoding.h"
 
 namespace {
-
-// A board that only measures: the layout is played onto it, and it keeps the text position.
-class MeasuringBoard : public BoardSurface {
-  public:
-    explicit MeasuringBoard(const BoardFontWidths& widths) : widths_(widths) {}
-
-    void Clear() override { x_ = y_ = 0; }
-    void SetForeColour(PaletteColour) override {}
-    float CurrentX() const override { return x_; }
-    float CurrentY() const override { return y_; }
-    void SetCurrentX(float x) override { x_ = x; }
-    void SetCurrentY(float y) override { y_ = y; }
-    void Print(std::string_view text) override { x_ += TextWidth(text); }
-    void PrintLine(std::string_view) override {
-        x_ = 0;
-        y_ += widths_.lineHeight;
-    }
-    // The layout hands UTF-8 to the surface; the table is by Windows-1252 byte.
-    float TextWidth(std::string_view utf8) const override {
-        const auto cp1252 = Utf8ToCp1252(utf8);
-        return BoardTextWidth(widths_, cp1252 ? *cp1252 : std::string(utf8));
-    }
-    void Line(float, float, float, float) override {}
-    void Circle(float, float, float) override {}
-    void PaintGallows(float, float) override {}
-
-  private:
-    const BoardFontWidths& widths_;
-    float x_ = 0, y_ = 0;
-};
 
 float Advance(const BoardFontWidths& widths, char c) {
     return widths.advance[static_cast<unsigned char>(c)];
@@ -62,7 +33,13 @@ float BoardTextWidth(const BoardFontWidths& widths, std::string_view cp1252) {
 }
 
 std::vector<WordFit> WordsThatDoNotFit(std::string_view phrase, const BoardFontWidths& widths) {
-    MeasuringBoard board(widths);
+    // The layout hands UTF-8 to the surface; the table is by Windows-1252 byte.
+    MeasuringBoard board(
+        [&widths](std::string_view utf8) {
+            const auto cp1252 = Utf8ToCp1252(utf8);
+            return BoardTextWidth(widths, cp1252 ? *cp1252 : std::string(utf8));
+        },
+        widths.lineHeight);
     PhraseCells cells;
     LayOutPhrase(board, phrase, cells);
 
