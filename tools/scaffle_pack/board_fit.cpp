@@ -33,9 +33,13 @@ float BoardTextWidth(const BoardFontWidths& widths, std::string_view cp1252) {
 }
 
 std::vector<WordFit> WordsThatDoNotFit(std::string_view phrase, const BoardFontWidths& widths) {
-    // The layout hands UTF-8 to the surface; the table is by Windows-1252 byte.
+    // The layout hands UTF-8 to the surface; the table is by Windows-1252 byte, and ASCII is
+    // the same in both.
     MeasuringBoard board(
         [&widths](std::string_view utf8) {
+            if (std::all_of(utf8.begin(), utf8.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                return BoardTextWidth(widths, utf8);
             const auto cp1252 = Utf8ToCp1252(utf8);
             return BoardTextWidth(widths, cp1252 ? *cp1252 : std::string(utf8));
         },
