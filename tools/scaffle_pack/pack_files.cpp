@@ -1,8 +1,6 @@
 #include "tools/scaffle_pack/pack_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
