@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"WaveFileAsPhraseFile",
                     [](const Scene& s) { s.Categories(CategoriesNaming("DRAW.WAV")); }, Build, "",
                     1, "\"DRAW.WAV\" is the name of one of the game's own files"},
+        HostileCase{"PortableReadmeAsPhraseFile",
+                    [](const Scene& s) {
+                        s.Categories(CategoriesNaming("ReadMe"));
+                        WriteSources(s.source.Path(), {{"ReadMe.txt", "Kite\n"}});
+                    },
+                    Build, "", 1, "\"ReadMe\" is the name of one of the game's own files"},
         HostileCase{"ToolAsPhraseFileInASubfolder",
                     [](const Scene& s) { s.Categories(CategoriesNaming("./scaffle-pack")); }, Build,
                     "", 1, "is the name of one of the game's own files"},

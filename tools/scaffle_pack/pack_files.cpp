@@ -97,7 +97,8 @@ std::optional<std::string> WindowsReservedStep(std::string_view name) {
 
 bool IsGameFileName(std::string_view key) {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> list{"scaffle95", "scaffle-pack"};
+        // The programs, and what a portable install puts beside them.
+        std::vector<std::string> list{"scaffle95", "scaffle-pack", "readme", "license"};
         for (const Cue cue : {Cue::Miss, Cue::Solved, Cue::FigureComplete})
             list.push_back(LowerAscii(fs::path(CuePath("", cue)).filename().string()));
         return list;

@@ -43,7 +43,8 @@ std::string LowerAscii(std::string_view text);
 // extension ("con.sfp"); nothing when there is none.
 std::optional<std::string> WindowsReservedStep(std::string_view name);
 
-// True when key (lower case) names one of the game's own files: its programs, its wave files.
+// True when key (lower case) names one of the game's own files: its programs, its wave files,
+// the README and LICENSE of a portable install.
 bool IsGameFileName(std::string_view key);
 
 // The warning for one of the five categories that no record carries.
