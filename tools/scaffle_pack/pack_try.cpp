@@ -37,6 +37,7 @@ void PassOn(int signal) {
 class SignalsPassedOn {
   public:
     SignalsPassedOn() {
+        gStopSignal = 0;
         struct sigaction action {};
         action.sa_handler = PassOn;
         sigemptyset(&action.sa_mask);
@@ -93,7 +94,8 @@ class TemporaryFolder {
 };
 
 int Play(const std::string& game, std::ostream& err) {
-    SignalsPassedOn signals;
+    if (gStopSignal != 0)
+        return 128 + gStopSignal;  // asked to stop while the pack was being made
     const pid_t child = ::fork();
     if (child < 0) {
         err << "scaffle-pack: cannot start " << game << ": " << std::strerror(errno) << "\n";
@@ -148,6 +150,9 @@ int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostrea
         return kExitProblems;
     }
 
+    // From here on a signal to stop ends the game, or keeps it from starting, and the folder
+    // is still removed.
+    SignalsPassedOn signals;
     TemporaryFolder temporary;
     std::string folder = options.keep;
     if (folder.empty()) {
