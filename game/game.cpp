@@ -87,6 +87,7 @@ void Game::RunNewGame() {
     state_.CorrectCount = 0;
     state_.GameOver = false;
     state_.WrongCount = 0;
+    misses_.clear();
     view_.SetCategoryColour(PaletteColour::Black);
     StartHistoryOver();
     view_.Board().Clear();
@@ -106,6 +107,7 @@ void Game::CategoriesChanged() {
 }
 
 std::optional<std::string> Game::SetUpBoard() {
+    solved_ = false;
     view_.EnableAllLetters();
     PaintPlatform(view_.Board());
     RedrawFigure();
@@ -151,7 +153,8 @@ void Game::PickUnusedPhrase() {
 }
 
 void Game::TakePick() {
-    view_.SetCategoryCaption(Cp1252ToUtf8(picker_.GetCategory()));
+    category_ = picker_.GetCategory();
+    view_.SetCategoryCaption(Cp1252ToUtf8(category_));
     phrase_ = Cp1252ToUpper(picker_.GetPhrase());
     view_.SetPhraseCaption(Cp1252ToUtf8(phrase_));
 }
@@ -177,6 +180,7 @@ void Game::StartHistoryOver() {
 void Game::ClearPuzzle() {
     hasPuzzle_ = false;
     phrase_.clear();
+    category_.clear();
     cells_ = PhraseCells{{false}, {0.0f}, {0.0f}};
     view_.DisableAllLetters();
     view_.SetCategoryCaption("");
@@ -215,6 +219,7 @@ void Game::ApplyGuess(std::string_view letter) {
             allShown = false;
     }
     if (!found) {
+        misses_ += guess;
         PlayCue(Cue::Miss);
         DrawNextPart();
     }
@@ -228,6 +233,7 @@ void Game::RunSolvedSequence() {
     view_.ProcessPendingEvents();
     state_.CorrectCount = Saturated(state_.CorrectCount + 1);
     view_.SetScoreCaption(std::string(kScorePrefix) + SignedDecimal(state_.CorrectCount));
+    solved_ = true;
     PlayCue(Cue::Solved);
     view_.ShowMessage(kSolvedText, MessageStyle::OkCancelExclamation, kSolvedTitle);
     view_.Board().Clear();
@@ -305,4 +311,14 @@ const std::string& Game::CurrentPhrase() const {
 
 const PhraseCells& Game::Cells() const {
     return cells_;
+}
+
+BoardFacts Game::Facts() const {
+    PuzzleOutcome outcome = PuzzleOutcome::Playing;
+    if (state_.GameOver)
+        outcome = PuzzleOutcome::GameOver;
+    else if (solved_)
+        outcome = PuzzleOutcome::Solved;
+    return BoardFacts{hasPuzzle_, category_,           phrase_, cells_.Revealed,
+                      misses_,    state_.CorrectCount, outcome};
 }

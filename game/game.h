@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/board_summary.h"
 #include "game/game_view.h"
 #include "game/phrase_board.h"
 #include "game/phrase_picker.h"
@@ -55,6 +56,8 @@ class Game {
     // The current phrase in capitals, Windows-1252.
     const std::string& CurrentPhrase() const;
     const PhraseCells& Cells() const;
+    // What the board shows, for its words: category, cells, misses, score and outcome.
+    BoardFacts Facts() const;
 
   private:
     struct FlowState {
@@ -97,6 +100,12 @@ class Game {
     // The current phrase in capitals: Label2's caption.
     std::string phrase_;
     PhraseCells cells_;
+    // The category of the current phrase, Windows-1252, and the letters missed in this game:
+    // lblCat and the figure show them to the eye, the board's words to the ear.
+    std::string category_;
+    std::string misses_;
+    // From the solve until the next puzzle is set up.
+    bool solved_ = false;
     bool hasPuzzle_ = false;
     bool applyingGuess_ = false;
     bool newGamePending_ = false;
