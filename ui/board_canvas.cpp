@@ -1,11 +1,13 @@
 #include "ui/board_canvas.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <QResizeEvent>
 #include <QtDebug>
+#include <utility>
 
 #include "ui/twips.h"
 
@@ -41,6 +43,8 @@ BoardCanvas::BoardCanvas(QWidget* parent)
       gallows_(QImage(QStringLiteral(":/art/gallows.bmp")).convertToFormat(QImage::Format_RGB32)),
       foreColour_(PaletteQColor(PaletteColour::Black)) {
     setObjectName(QStringLiteral("picBoard"));
+    figureStandIn_ = new QObject(this);
+    figureStandIn_->setObjectName(QStringLiteral("picBoardFigure"));
     setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(WindowFont());
@@ -64,6 +68,41 @@ const QImage& BoardCanvas::Drawing() const {
 
 QPoint BoardCanvas::DrawingOrigin() const {
     return contentsRect().topLeft();
+}
+
+QString BoardCanvas::SpokenWords() const {
+    return spokenWords_;
+}
+
+void BoardCanvas::SetSpokenWords(const QString& words) {
+    if (words == spokenWords_)
+        return;
+    const QString previous = std::exchange(spokenWords_, words);
+    // A screen reader following the window hears the new state without moving the focus.
+    QAccessibleTextUpdateEvent textChange(this, 0, previous, spokenWords_);
+    QAccessible::updateAccessibility(&textChange);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
+QString BoardCanvas::FigureWords() const {
+    return figureWords_;
+}
+
+void BoardCanvas::SetFigureWords(const QString& words) {
+    if (words == figureWords_)
+        return;
+    figureWords_ = words;
+    QAccessibleEvent described(figureStandIn_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
+QObject* BoardCanvas::FigureStandIn() const {
+    return figureStandIn_;
+}
+
+QRect BoardCanvas::GallowsRect() const {
+    return gallowsRect_;
 }
 
 void BoardCanvas::Clear() {
@@ -153,7 +192,9 @@ void BoardCanvas::Circle(float centreX, float centreY, float radius) {
 void BoardCanvas::PaintGallows(float x, float y) {
     QPainter painter(&drawing_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(TwipsToPixels(x), TwipsToPixels(y)), gallows_);
+    const QPoint at(TwipsToPixels(x), TwipsToPixels(y));
+    painter.drawImage(at, gallows_);
+    gallowsRect_ = QRect(at + contentsRect().topLeft(), gallows_.size());
     update();
 }
 

@@ -32,6 +32,17 @@ class BoardCanvas : public QWidget, public BoardSurface {
     // Where the drawing area starts inside the widget, for children placed in board twips.
     QPoint DrawingOrigin() const;
 
+    // What the board says to assistive technology: its text and description, and the words
+    // of the gallows figure, which stands on it as an object of its own (FigureStandIn()).
+    // Each change is announced to assistive technology.
+    QString SpokenWords() const;
+    void SetSpokenWords(const QString& words);
+    QString FigureWords() const;
+    void SetFigureWords(const QString& words);
+    QObject* FigureStandIn() const;
+    // Where the gallows picture was last painted, in widget pixels; empty before that.
+    QRect GallowsRect() const;
+
     // BoardSurface. Clear also moves the text position home to (0, 0).
     void Clear() override;
     void SetForeColour(PaletteColour colour) override;
@@ -56,6 +67,10 @@ class BoardCanvas : public QWidget, public BoardSurface {
 
     QImage drawing_;
     QImage gallows_;
+    QRect gallowsRect_;
+    QString spokenWords_;
+    QString figureWords_;
+    QObject* figureStandIn_ = nullptr;
     QColor foreColour_;
     float currentX_ = 0;
     float currentY_ = 0;

@@ -11,13 +11,16 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/gallows_figure.h"
 #include "phrases/sound_setting.h"
 #include "sound/play_wave.h"
+#include "ui/accessibility.h"
 #include "ui/art_resources.h"
 #include "ui/board_canvas.h"
 #include "ui/click_label.h"
 #include "ui/dialog_font.h"
 #include "ui/message_box.h"
+#include "ui/private_label.h"
 #include "ui/select_cat.h"
 #include "ui/twips_rect.h"
 
@@ -50,9 +53,10 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect rect,
-                  const QFont& font, Qt::Alignment alignment) {
-    auto* label = new QLabel(caption, parent);
+template <class Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect rect,
+                 const QFont& font, Qt::Alignment alignment) {
+    auto* label = new Label(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(rect);
     label->setFont(font);
@@ -86,6 +90,7 @@ Main::Main(std::string programDir, PhrasePicker& picker, RandomSource& random, C
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Scaffle 95"));
     setWindowIcon(ScaffleIcon());
+    InstallAccessibleInterfaces();
 
     BuildControls();
     BuildMenus();
@@ -127,9 +132,10 @@ void Main::BuildControls() {
                   PixelFont(kSerif, 16), Qt::AlignHCenter | Qt::AlignTop);
     SetLabelColour(label1_, QPalette::Window, Qt::white);
 
-    label2_ =
-        MakeLabel(client, "Label2", QStringLiteral("Label1"), TwipsRect(2820, 5760, 1815, 255),
-                  DialogFont(), Qt::AlignLeft | Qt::AlignTop);
+    // The answer: assistive technology must not read it before the player has found it.
+    label2_ = MakeLabel<PrivateLabel>(client, "Label2", QStringLiteral("Label1"),
+                                      TwipsRect(2820, 5760, 1815, 255), DialogFont(),
+                                      Qt::AlignLeft | Qt::AlignTop);
     label2_->hide();
 
     imgPlatform_ = new QLabel(client);
@@ -169,7 +175,10 @@ void Main::BuildMenus() {
     QAction* mnuFileNew = mnuFile->addAction(QStringLiteral("&New Game"));
     mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
     mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(mnuFileNew, &QAction::triggered, this, [this] { game_->NewGame(); });
+    connect(mnuFileNew, &QAction::triggered, this, [this] {
+        game_->NewGame();
+        SpeakBoard();
+    });
     mnuFile->addSeparator()->setObjectName(QStringLiteral("Sep1"));
     QAction* mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
@@ -199,7 +208,21 @@ bool Main::ShowAndStartUp() {
     show();
     SetBusyPointer(true);
     QCoreApplication::processEvents();
-    return game_->StartUp();
+    const bool started = game_->StartUp();
+    SpeakBoard();
+    return started;
+}
+
+void Main::SpeakBoard() {
+    const BoardFacts facts = game_->Facts();
+    picBoard_->SetSpokenWords(FromUtf8(BoardSummary(facts)));
+    picBoard_->SetFigureWords(FromUtf8(FigureDescription(game_->WrongCount())));
+    // A dimmed letter is a guessed one only while a puzzle is being played.
+    const bool playing = facts.hasPuzzle && facts.outcome == PuzzleOutcome::Playing;
+    for (ClickLabel* letter : lblLetter_) {
+        const bool guessed = playing && !letter->isEnabled();
+        letter->setAccessibleDescription(guessed ? QStringLiteral("already guessed") : QString());
+    }
 }
 
 void Main::SetWavePlayer(PlayFunction play) {
@@ -225,6 +248,7 @@ void Main::GuessStep(int index) {
         return;
     lblLetter_[index]->setEnabled(false);
     game_->GuessLetter(lblLetter_[index]->text().toStdString());
+    SpeakBoard();
 }
 
 bool Main::KeyStep(const QKeyEvent& key) {
@@ -270,8 +294,10 @@ void Main::ExitCommand() {
 void Main::SelectCategoriesCommand() {
     SelectCat dialog(flags_, this);
     // The puzzle on the board stays; the game only retries when it had no phrase to show.
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         game_->CategoriesChanged();
+        SpeakBoard();
+    }
 }
 
 void Main::AboutCommand() {
@@ -311,6 +337,8 @@ void Main::DisableAllLetters() {
 }
 
 void Main::ShowMessage(std::string_view text, MessageStyle style, std::string_view title) {
+    // The box is modal: the board's news (a solve, a data problem) is told before it opens.
+    SpeakBoard();
     ShowMessageBox(this, text, style, title);
 }
 
