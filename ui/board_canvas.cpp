@@ -7,6 +7,7 @@
 #include <QPen>
 #include <QResizeEvent>
 #include <QtDebug>
+#include <QtMath>
 #include <utility>
 
 #include "ui/twips.h"
@@ -19,10 +20,38 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QImage WhiteImage(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+// The device pixels that cover a logical size, rounded up.
+QSize DevicePixels(QSize logical, qreal ratio) {
+    return QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio));
+}
+
+// A white image of the given size in logical pixels, holding ratio device pixels for each, so
+// what is painted on it is drawn at the screen's resolution.
+QImage WhiteImage(QSize size, qreal ratio) {
+    QImage image(DevicePixels(size, ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
+}
+
+// The drawing again at another ratio, its content scaled across; only a move to a screen of
+// another scale needs this, and what is drawn afterwards is sharp again.
+QImage AtRatio(const QImage& drawing, qreal ratio) {
+    QImage moved = WhiteImage(drawing.deviceIndependentSize().toSize(), ratio);
+    QPainter painter(&moved);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPointF(0, 0), drawing);
+    return moved;
+}
+
+// Pixel art stays crisp: each picture pixel becomes a block of device pixels, never a blend.
+QImage NearestAtRatio(const QImage& picture, qreal ratio) {
+    if (ratio == 1.0)
+        return picture;
+    QImage scaled = picture.scaled(DevicePixels(picture.size(), ratio), Qt::IgnoreAspectRatio,
+                                   Qt::FastTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
 }
 
 }  // namespace
@@ -39,7 +68,7 @@ QColor PaletteQColor(PaletteColour colour) {
 
 BoardCanvas::BoardCanvas(QWidget* parent)
     : QWidget(parent),
-      drawing_(WhiteImage(QSize(kWidth - 2 * kBorder, kHeight - 2 * kBorder))),
+      drawing_(WhiteImage(QSize(kWidth - 2 * kBorder, kHeight - 2 * kBorder), devicePixelRatioF())),
       gallows_(QImage(QStringLiteral(":/art/gallows.bmp")).convertToFormat(QImage::Format_RGB32)),
       foreColour_(PaletteQColor(PaletteColour::Black)) {
     setObjectName(QStringLiteral("picBoard"));
@@ -193,26 +222,35 @@ void BoardCanvas::PaintGallows(float x, float y) {
     QPainter painter(&drawing_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QPoint at(TwipsToPixels(x), TwipsToPixels(y));
-    painter.drawImage(at, gallows_);
+    painter.drawImage(at, NearestAtRatio(gallows_, drawing_.devicePixelRatio()));
     gallowsRect_ = QRect(at + contentsRect().topLeft(), gallows_.size());
     update();
 }
 
 void BoardCanvas::paintEvent(QPaintEvent* event) {
+    if (drawing_.devicePixelRatio() != devicePixelRatioF())
+        drawing_ = AtRatio(drawing_, devicePixelRatioF());
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.fillRect(event->rect(), Qt::white);
     painter.drawImage(area.topLeft(), drawing_);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The border as four filled strips, so it is kBorder logical pixels wide on every side at
+    // every scale; a stroked rectangle straddles its edge and loses half of that on two sides.
+    const QColor border = palette().color(QPalette::WindowText);
+    const int w = width();
+    const int h = height();
+    painter.fillRect(QRect(0, 0, w, kBorder), border);
+    painter.fillRect(QRect(0, h - kBorder, w, kBorder), border);
+    painter.fillRect(QRect(0, 0, kBorder, h), border);
+    painter.fillRect(QRect(w - kBorder, 0, kBorder, h), border);
 }
 
 // The kept drawing only ever grows, so shrinking and enlarging the board loses nothing.
 void BoardCanvas::resizeEvent(QResizeEvent* event) {
-    const QSize needed = contentsRect().size().expandedTo(drawing_.size());
-    if (needed != drawing_.size()) {
-        QImage grown = WhiteImage(needed);
+    const QSize kept = drawing_.deviceIndependentSize().toSize();
+    const QSize needed = contentsRect().size().expandedTo(kept);
+    if (needed != kept) {
+        QImage grown = WhiteImage(needed, drawing_.devicePixelRatio());
         QPainter painter(&grown);
         painter.drawImage(0, 0, drawing_);
         painter.end();

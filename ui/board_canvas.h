@@ -11,7 +11,9 @@
 QColor PaletteQColor(PaletteColour colour);
 
 // picBoard: the board as a widget with kept drawing. Everything is drawn into a backing image
-// that every paint shows; Clear fills it with white. Positions are twips from the top-left of
+// that every paint shows; Clear fills it with white. On a HiDPI screen the image holds device
+// pixels, so text and strokes are drawn at the screen's resolution and the gallows picture is
+// scaled with nearest-neighbour. Positions are twips from the top-left of
 // the drawing area, which lies inside a one-pixel border.
 class BoardCanvas : public QWidget, public BoardSurface {
     Q_OBJECT
@@ -27,7 +29,8 @@ class BoardCanvas : public QWidget, public BoardSurface {
     // and measures in its widget font, which starts as this one; setFont() replaces both.
     static QFont WindowFont();
 
-    // The kept drawing, one pixel per logical pixel of the board's drawing area.
+    // The kept drawing of the board's drawing area, allocated at the device-pixel ratio: at
+    // ratio 2 it holds 2 x 2 pixels for each logical pixel, with that ratio set on it.
     const QImage& Drawing() const;
     // Where the drawing area starts inside the widget, for children placed in board twips.
     QPoint DrawingOrigin() const;
