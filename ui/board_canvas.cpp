@@ -6,19 +6,16 @@
 #include <QPainter>
 #include <QPen>
 #include <QResizeEvent>
-#include <QtDebug>
 #include <QtMath>
 #include <utility>
 
+#include "ui/fonts.h"
+#include "ui/qt_text.h"
 #include "ui/twips.h"
 
 namespace {
 
 constexpr int kPenWidth = 2;
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The device pixels that cover a logical size, rounded up.
 QSize DevicePixels(QSize logical, qreal ratio) {
@@ -45,11 +42,12 @@ QImage AtRatio(const QImage& drawing, qreal ratio) {
 }
 
 // Pixel art stays crisp: each picture pixel becomes a block of device pixels, never a blend.
-QImage NearestAtRatio(const QImage& picture, qreal ratio) {
-    if (ratio == 1.0)
+QPixmap NearestAtRatio(const QPixmap& picture, qreal ratio) {
+    if (picture.isNull() || picture.devicePixelRatio() == ratio)
         return picture;
-    QImage scaled = picture.scaled(DevicePixels(picture.size(), ratio), Qt::IgnoreAspectRatio,
-                                   Qt::FastTransformation);
+    const QSize logical = picture.deviceIndependentSize().toSize();
+    QPixmap scaled =
+        picture.scaled(DevicePixels(logical, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     scaled.setDevicePixelRatio(ratio);
     return scaled;
 }
@@ -69,7 +67,6 @@ QColor PaletteQColor(PaletteColour colour) {
 BoardCanvas::BoardCanvas(QWidget* parent)
     : QWidget(parent),
       drawing_(WhiteImage(QSize(kWidth - 2 * kBorder, kHeight - 2 * kBorder), devicePixelRatioF())),
-      gallows_(QImage(QStringLiteral(":/art/gallows.bmp")).convertToFormat(QImage::Format_RGB32)),
       foreColour_(PaletteQColor(PaletteColour::Black)) {
     setObjectName(QStringLiteral("picBoard"));
     figureStandIn_ = new QObject(this);
@@ -78,25 +75,14 @@ BoardCanvas::BoardCanvas(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(WindowFont());
     resize(kWidth, kHeight);
-    if (gallows_.isNull()) {
-        qWarning("The gallows picture is missing from the program's resources.");
-    }
 }
 
-QFont BoardCanvas::WindowFont() {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(21);  // 15.75 pt at 96 dots per inch
-    font.setItalic(true);
-    font.setWeight(QFont::Normal);
-    return font;
+void BoardCanvas::SetGallowsPicture(const QPixmap& picture) {
+    gallows_ = picture;
 }
 
 const QImage& BoardCanvas::Drawing() const {
     return drawing_;
-}
-
-QPoint BoardCanvas::DrawingOrigin() const {
-    return contentsRect().topLeft();
 }
 
 QString BoardCanvas::SpokenWords() const {
@@ -173,14 +159,14 @@ void BoardCanvas::DrawText(const QString& text) {
 }
 
 void BoardCanvas::Print(std::string_view text) {
-    const QString string = FromUtf8(text);
+    const QString string = Utf8ToQString(text);
     DrawText(string);
     currentX_ += TextWidth(text);
 }
 
 // The line height is the font's height (ascent plus descent), without the extra leading.
 void BoardCanvas::PrintLine(std::string_view text) {
-    DrawText(FromUtf8(text));
+    DrawText(Utf8ToQString(text));
     const QFontMetricsF metrics(font(), &drawing_);
     currentX_ = 0;
     currentY_ += static_cast<float>(PixelsToTwips(metrics.height()));
@@ -188,7 +174,7 @@ void BoardCanvas::PrintLine(std::string_view text) {
 
 float BoardCanvas::TextWidth(std::string_view text) const {
     const QFontMetricsF metrics(font(), &drawing_);
-    return static_cast<float>(PixelsToTwips(metrics.horizontalAdvance(FromUtf8(text))));
+    return static_cast<float>(PixelsToTwips(metrics.horizontalAdvance(Utf8ToQString(text))));
 }
 
 QPen BoardCanvas::BoardPen() const {
@@ -222,8 +208,10 @@ void BoardCanvas::PaintGallows(float x, float y) {
     QPainter painter(&drawing_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QPoint at(TwipsToPixels(x), TwipsToPixels(y));
-    painter.drawImage(at, NearestAtRatio(gallows_, drawing_.devicePixelRatio()));
-    gallowsRect_ = QRect(at + contentsRect().topLeft(), gallows_.size());
+    painter.drawPixmap(at, NearestAtRatio(gallows_, drawing_.devicePixelRatio()));
+    if (!gallows_.isNull())
+        gallowsRect_ =
+            QRect(at + contentsRect().topLeft(), gallows_.deviceIndependentSize().toSize());
     update();
 }
 

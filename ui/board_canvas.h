@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include "game/game_view.h"
@@ -10,10 +11,11 @@
 // The red, green and blue of an entry of the standard 16-colour palette.
 QColor PaletteQColor(PaletteColour colour);
 
-// picBoard: the board as a widget with kept drawing. Everything is drawn into a backing image
-// that every paint shows; Clear fills it with white. On a HiDPI screen the image holds device
-// pixels, so text and strokes are drawn at the screen's resolution and the gallows picture is
-// scaled with nearest-neighbour. Positions are twips from the top-left of
+// picBoard: the board as a widget with kept drawing. It prints and measures in its widget font,
+// which starts as the window's font; setFont() replaces both. Everything is drawn into a backing
+// image that every paint shows; Clear fills it with white. On a HiDPI screen the image holds
+// device pixels, so text and strokes are drawn at the screen's resolution and the gallows
+// picture is scaled with nearest-neighbour. Positions are twips from the top-left of
 // the drawing area, which lies inside a one-pixel border.
 class BoardCanvas : public QWidget, public BoardSurface {
     Q_OBJECT
@@ -25,15 +27,13 @@ class BoardCanvas : public QWidget, public BoardSurface {
 
     explicit BoardCanvas(QWidget* parent = nullptr);
 
-    // The window's font, Times New Roman 15.75 pt italic, set by pixel size. The board prints
-    // and measures in its widget font, which starts as this one; setFont() replaces both.
-    static QFont WindowFont();
+    // The picture PaintGallows paints; the window hands over the one its imgPlatform holds.
+    void SetGallowsPicture(const QPixmap& picture);
 
-    // The kept drawing of the board's drawing area, allocated at the device-pixel ratio: at
-    // ratio 2 it holds 2 x 2 pixels for each logical pixel, with that ratio set on it.
+    // The kept drawing of the board's drawing area, which starts at contentsRect().topLeft(). It
+    // is allocated at the device-pixel ratio: at ratio 2 it holds 2 x 2 pixels for each logical
+    // pixel, with that ratio set on it.
     const QImage& Drawing() const;
-    // Where the drawing area starts inside the widget, for children placed in board twips.
-    QPoint DrawingOrigin() const;
 
     // What the board says to assistive technology: its text and description, and the words
     // of the gallows figure, which stands on it as an object of its own (FigureStandIn()).
@@ -46,7 +46,8 @@ class BoardCanvas : public QWidget, public BoardSurface {
     // Where the gallows picture was last painted, in widget pixels; empty before that.
     QRect GallowsRect() const;
 
-    // BoardSurface. Clear also moves the text position home to (0, 0).
+    // BoardSurface. Clear also moves the text position home to (0, 0); without a gallows
+    // picture PaintGallows paints nothing.
     void Clear() override;
     void SetForeColour(PaletteColour colour) override;
     float CurrentX() const override;
@@ -69,7 +70,7 @@ class BoardCanvas : public QWidget, public BoardSurface {
     QPen BoardPen() const;
 
     QImage drawing_;
-    QImage gallows_;
+    QPixmap gallows_;
     QRect gallowsRect_;
     QString spokenWords_;
     QString figureWords_;

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <memory>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "modal_watch.h"
 #include "program_dir.h"
 #include "ui/main_window.h"
@@ -42,9 +42,9 @@ class AccessibilityTest : public ::testing::Test {
   protected:
     void Start(const std::vector<std::string>& phrases) {
         dir_.WriteOneCategory(phrases, "Off");
-        picker_ = std::make_unique<ScafflePhrasePicker>(dir_.Path(), flags_, random_);
-        main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
-        main_->SetWavePlayer([](const std::string&) {});
+        phrases_ = std::make_unique<ScafflePhraseSource>(dir_.Path(), flags_, random_);
+        main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
+        main_->SetPlayWave([](const std::string&) {});
         ASSERT_TRUE(main_->ShowAndStartUp());
     }
 
@@ -83,7 +83,7 @@ class AccessibilityTest : public ::testing::Test {
     ProgramDir dir_;
     CategoryFlags flags_;
     FirstRecordRandom random_;
-    std::unique_ptr<ScafflePhrasePicker> picker_;
+    std::unique_ptr<ScafflePhraseSource> phrases_;
     std::unique_ptr<Main> main_;
 };
 

@@ -10,7 +10,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "program_dir.h"
 #include "ui/board_canvas.h"
 #include "ui/main_window.h"
@@ -29,9 +29,9 @@ int main(int argc, char* argv[]) {
     dir.WriteOneCategory({"QUIZ JOCKEY"}, "Off");
     CategoryFlags flags;
     FirstRecordRandom random;
-    ScafflePhrasePicker picker(dir.Path(), flags, random);
-    Main window(dir.Path(), picker, random, flags);
-    window.SetWavePlayer([](const std::string&) {});
+    ScafflePhraseSource phrases(dir.Path(), flags, random);
+    Main window(dir.Path(), phrases, random, flags);
+    window.SetPlayWave([](const std::string&) {});
     if (!window.ShowAndStartUp())
         return 1;
     // Two hits and four misses: text in black, the rope, head, body and an arm.
