@@ -107,7 +107,6 @@ void Game::CategoriesChanged() {
 }
 
 std::optional<std::string> Game::SetUpBoard() {
-    solved_ = false;
     view_.EnableAllLetters();
     PaintPlatform(view_.Board());
     RedrawFigure();
@@ -120,6 +119,9 @@ std::optional<std::string> Game::SetUpBoard() {
     RecordUsedPhrase();
     LayOutPhrase(view_.Board(), phrase_, cells_);
     hasPuzzle_ = true;
+    shownCategory_ = phrases_.GetCategory();
+    shownPhrase_ = phrase_;
+    solved_ = false;
     return std::nullopt;
 }
 
@@ -158,8 +160,7 @@ void Game::PickUnusedPhrase() {
 }
 
 void Game::TakePick() {
-    category_ = phrases_.GetCategory();
-    view_.SetCategoryCaption(Cp1252ToUtf8(category_));
+    view_.SetCategoryCaption(Cp1252ToUtf8(phrases_.GetCategory()));
     phrase_ = Cp1252ToUpper(phrases_.GetPhrase());
     view_.SetPhraseCaption(Cp1252ToUtf8(phrase_));
 }
@@ -185,7 +186,9 @@ void Game::StartHistoryOver() {
 void Game::ClearPuzzle() {
     hasPuzzle_ = false;
     phrase_.clear();
-    category_.clear();
+    shownCategory_.clear();
+    shownPhrase_.clear();
+    solved_ = false;
     cells_ = PhraseCells{{false}, {0.0f}, {0.0f}};
     view_.DisableAllLetters();
     view_.SetCategoryCaption("");
@@ -324,6 +327,13 @@ BoardFacts Game::Facts() const {
         outcome = PuzzleOutcome::GameOver;
     else if (solved_)
         outcome = PuzzleOutcome::Solved;
-    return BoardFacts{hasPuzzle_, category_,           phrase_, cells_.Revealed,
-                      misses_,    state_.CorrectCount, outcome};
+    BoardFacts facts;
+    facts.hasPuzzle = hasPuzzle_;
+    facts.category = shownCategory_;
+    facts.phrase = shownPhrase_;
+    facts.revealed = cells_.Revealed;
+    facts.misses = misses_;
+    facts.correctCount = state_.CorrectCount;
+    facts.outcome = outcome;
+    return facts;
 }

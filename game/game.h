@@ -100,11 +100,12 @@ class Game {
     // The current phrase in capitals: Label2's caption.
     std::string phrase_;
     PhraseCells cells_;
-    // The category of the current phrase, Windows-1252, and the letters missed in this game:
-    // lblCat and the figure show them to the eye, the board's words to the ear.
-    std::string category_;
+    // What the board's words tell, besides the cells: the category and the phrase laid out on
+    // the board (Windows-1252; phrase_ runs ahead of it while the next pick is being drawn),
+    // the letters missed in this game, and whether that phrase has been solved.
+    std::string shownCategory_;
+    std::string shownPhrase_;
     std::string misses_;
-    // From the solve until the next puzzle is set up.
     bool solved_ = false;
     bool hasPuzzle_ = false;
     bool applyingGuess_ = false;

@@ -155,6 +155,25 @@ TEST_F(AccessibilityTest, SolvedPuzzleIsToldWhileTheBoxIsOpenThenTheNextOne) {
                              "Correct phrases: 1."));
 }
 
+TEST_F(AccessibilityTest, EveryPhrasePlayedNoticeTellsTheSolvedPuzzle) {
+    Start({"CAT"});
+    QStringList whileOpen;
+    const auto note = [&](QWidget* widget) {
+        whileOpen << BoardText();
+        qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    };
+    // The You Won!! box, then the notice that the history starts over.
+    WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
+        note(widget);
+        WhenModalOpens(QStringLiteral("MessageBox"), note);
+    });
+    PressAll("CAT");
+    ASSERT_TRUE(WaitUntil([&] { return whileOpen.size() == 2; }));
+    const QString solved = QStringLiteral(
+        "Solved: CAT. Person. 1 word. Word 1: C, A, T. Misses: 0 of 10. Correct phrases: 1.");
+    EXPECT_EQ(whileOpen, QStringList({solved, solved}));
+}
+
 TEST_F(AccessibilityTest, NewGameStartsTheMissesAndTheScoreAgain) {
     Start({"CAT"});
     PressAll("XQ");
@@ -222,11 +241,10 @@ TEST_F(AccessibilityTest, LettersArePushButtonsWithAPressAction) {
     EXPECT_EQ(c->text(QAccessible::Description), QStringLiteral("already guessed"));
     EXPECT_TRUE(BoardText().contains(QStringLiteral("Word 1: C, blank, blank.")));
 
-    // A disabled letter's press does nothing: Q stays unguessed, the miss count stays.
-    QWidget* q = main_->findChild<QWidget*>(QStringLiteral("lblLetter16"));
-    q->setEnabled(false);
-    Press('Q');
-    EXPECT_EQ(main_->TheGame().WrongCount(), 0);
+    // A guessed letter is disabled, and its press does nothing: one miss, counted once.
+    Press('X');
+    Press('X');
+    EXPECT_EQ(main_->TheGame().WrongCount(), 1);
 }
 
 TEST_F(AccessibilityTest, AfterTheGameOverNoLetterIsCalledGuessed) {
