@@ -220,8 +220,14 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
         drawing_ = AtRatio(drawing_, devicePixelRatioF());
     QPainter painter(this);
     const QRect area = contentsRect();
-    painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(area.topLeft(), drawing_);
+    const QRect exposed = event->rect() & area;
+    if (!exposed.isEmpty()) {
+        // The kept drawing holds device pixels, so the part to copy is measured in them.
+        const qreal ratio = drawing_.devicePixelRatio();
+        const QRectF source(QPointF(exposed.topLeft() - area.topLeft()) * ratio,
+                            QSizeF(exposed.size()) * ratio);
+        painter.drawImage(QRectF(exposed), drawing_, source);
+    }
     // The border as four filled strips, so it is kBorder logical pixels wide on every side at
     // every scale; a stroked rectangle straddles its edge and loses half of that on two sides.
     const QColor border = palette().color(QPalette::WindowText);
