@@ -43,8 +43,9 @@ constexpr std::array<Stage, kStageCount> kStages = {{
     {"right leg", 1, {Line(6000, 2130, 6200, 2500)}},
     {"eyes", 2, {Line(5950, 1560, 5960, 1570), Line(6040, 1560, 6050, 1570)}},
     {"nose", 1, {Line(6000, 1590, 6000, 1610)}},
+    // The mouth's corners point down.
     {"mouth",
-     3,  // corners down
+     3,
      {Line(5960, 1670, 5970, 1650), Line(5970, 1650, 6030, 1650), Line(6030, 1650, 6040, 1670)}},
 }};
 
