@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real game through its accessibility tree, as a screen reader would: the game under
 # an X server, a session bus and an accessibility bus of its own, and a pyatspi client that
-# presses the letter buttons and reads the board. The only phrase is "QUIZ JOCKEY".
+# presses the letter buttons and reads the board through a lost game and a solved puzzle. The
+# only phrase is "QUIZ JOCKEY".
 # Usage: screen_reader.sh path/to/scaffle95 path/to/screen_reader_client.py
 set -euo pipefail
 

@@ -6,7 +6,9 @@ Usage: screen_reader_client.py PHRASE HITS MISSES
   HITS    letters of the phrase to press first, in order
   MISSES  ten letters outside the phrase, pressed after the hits
 
-Prints the board's text at each step and exits non-zero at the first check that fails.
+After the tenth miss it starts a New Game from the menu, solves the phrase and closes the
+"You Won!!" box and the notice that follows through their OK buttons. Prints the board's text
+at each step and exits non-zero at the first check that fails.
 """
 import sys
 import time
@@ -195,4 +197,57 @@ for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
     if sensitive(button) or button.description:
         fail("after the game over the button %s is sensitive or described %r"
              % (letter, button.description))
-print("ok: the game was played to its end through the accessibility tree")
+
+def find_named(role, name):
+    for node in walk(app):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def close_box(title):
+    """Reads the modal box named title and presses its OK button; returns its text."""
+    box = wait_for(lambda: next((node for node in walk(app)
+                                 if node.getRoleName() in ("alert", "dialog")
+                                 and node.name == title), None),
+                   "the box " + title)
+    words = " ".join(node.name for node in walk(box) if node.getRoleName() == "label")
+    ok = next((node for node in walk(box)
+               if node.getRoleName() == "push button" and node.name == "OK"), None)
+    if ok is None:
+        fail("the box %s has no OK button" % title)
+    press(ok)
+    wait_for(lambda: not any(node.name == title and node.getRoleName() in ("alert", "dialog")
+                             for node in walk(app)), "the box %s to close" % title)
+    return words
+
+
+# File > New Game through its menu item, then the same phrase solved letter by letter.
+new_game = find_named("menu item", "New Game")
+if new_game is None:
+    fail("no menu item New Game")
+new_game.queryAction().doAction(0)
+wait_for(lambda: board_text(board).count("blank") == hidden, "a fresh puzzle after New Game")
+check_no_secret(app, "after New Game")
+letters = sorted(set(c for c in phrase if c.isalpha()))
+for letter in letters[:-1]:
+    press(letter_of(app, letter))
+    wait_for(lambda: board_text(board).count("blank") < hidden, "the guess " + letter)
+    hidden = board_text(board).count("blank")
+check_no_secret(app, "one letter before the solve")
+press(letter_of(app, letters[-1]))
+solved = wait_for(lambda: board_text(board).startswith("Solved: " + phrase) and board_text(board),
+                  "the board to tell the solve")
+print("solved: " + solved)
+if "Correct phrases: 1." not in solved:
+    fail("the solve did not raise the score: " + solved)
+won = close_box("You Won!!")
+if "You Solved The Puzzle" not in won:
+    fail("the You Won!! box reads %r" % won)
+# The only phrase has been played: the game says the list starts over, and shows it again.
+close_box("Scaffle 95")
+again = wait_for(lambda: board_text(board).startswith("Person.") and board_text(board),
+                 "the next puzzle after the solve")
+if "Correct phrases: 1." not in again or "blank" not in again:
+    fail("the next puzzle does not keep the score: " + again)
+print("ok: a game was lost and a puzzle solved through the accessibility tree")
