@@ -128,6 +128,26 @@ def on_event(event):
 pyatspi.Registry.registerEventListener(
     on_event, "object:text-changed", "object:property-change:accessible-description")
 
+# What every event carried, for the check that none gives the answer away before it is shown.
+carried = []
+
+
+def on_any_event(event):
+    # Text taken away was shown already: the game over's words go when the next puzzle comes.
+    if not event.type.startswith("object:text-changed:delete"):
+        carried.append((event.type, str(event.any_data)))
+
+
+pyatspi.Registry.registerEventListener(on_any_event, "object", "window")
+
+
+def check_no_secret_carried(moment):
+    for kind, data in carried:
+        for secret in secrets:
+            if secret.upper() in data.upper():
+                fail("%s: the event %s carried %r, which gives away %r"
+                     % (moment, kind, data, secret))
+
 app = wait_for(find_game, "the game in the accessibility tree", 20)
 board = board_of(app)
 wait_for(lambda: board_text(board), "the board's text")
@@ -183,6 +203,9 @@ for count, letter in enumerate(misses, start=1):
         print("after a miss: " + board_text(board))
     if count < 10:
         check_no_secret(app, "after the miss " + letter)
+        check_no_secret_carried("up to the miss " + letter)
+if not carried:
+    fail("no event arrived at all")
 
 figure = [node for node in walk(board) if node.name == "Gallows"]
 if not figure or not figure[0].description.startswith("gallows, 10 of 10 parts drawn: rope, head"):
@@ -226,6 +249,7 @@ def close_box(title):
 new_game = find_named("menu item", "New Game")
 if new_game is None:
     fail("no menu item New Game")
+del carried[:]  # the game over has told the phrase; the new puzzle hides it again
 new_game.queryAction().doAction(0)
 wait_for(lambda: board_text(board).count("blank") == hidden, "a fresh puzzle after New Game")
 check_no_secret(app, "after New Game")
@@ -235,6 +259,7 @@ for letter in letters[:-1]:
     wait_for(lambda: board_text(board).count("blank") < hidden, "the guess " + letter)
     hidden = board_text(board).count("blank")
 check_no_secret(app, "one letter before the solve")
+check_no_secret_carried("from New Game to one letter before the solve")
 press(letter_of(app, letters[-1]))
 solved = wait_for(lambda: board_text(board).startswith("Solved: " + phrase) and board_text(board),
                   "the board to tell the solve")
