@@ -93,6 +93,9 @@ void BoardCanvas::SetSpokenWords(const QString& words) {
     if (words == spokenWords_)
         return;
     const QString previous = std::exchange(spokenWords_, words);
+    // Without a listener an event would only cost time.
+    if (!QAccessible::isActive())
+        return;
     // A screen reader following the window hears the new state without moving the focus.
     QAccessibleTextUpdateEvent textChange(this, 0, previous, spokenWords_);
     QAccessible::updateAccessibility(&textChange);
@@ -108,6 +111,8 @@ void BoardCanvas::SetFigureWords(const QString& words) {
     if (words == figureWords_)
         return;
     figureWords_ = words;
+    if (!QAccessible::isActive())
+        return;
     QAccessibleEvent described(figureStandIn_, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
 }

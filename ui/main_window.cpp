@@ -223,7 +223,10 @@ void Main::SpeakBoard() {
     const bool playing = facts.hasPuzzle && facts.outcome == PuzzleOutcome::Playing;
     for (ClickLabel* letter : lblLetter_) {
         const bool guessed = playing && !letter->isEnabled();
-        letter->setAccessibleDescription(guessed ? QStringLiteral("already guessed") : QString());
+        const QString description = guessed ? QStringLiteral("already guessed") : QString();
+        // Each change is announced, so only the letters whose state changed are touched.
+        if (letter->accessibleDescription() != description)
+            letter->setAccessibleDescription(description);
     }
 }
 
