@@ -174,6 +174,24 @@ TEST_F(AccessibilityTest, EveryPhrasePlayedNoticeTellsTheSolvedPuzzle) {
     EXPECT_EQ(whileOpen, QStringList({solved, solved}));
 }
 
+TEST_F(AccessibilityTest, WithoutPhraseDataTheBoardSaysThereIsNothingToGuess) {
+    dir_.WriteOneCategory({"CAT"}, "Off");
+    dir_.RemoveFile("person.sfp");
+    phrases_ = std::make_unique<ScafflePhraseSource>(dir_.Path(), flags_, random_);
+    main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
+    QString whileOpen;
+    WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
+        whileOpen = BoardText();
+        qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    });
+    ASSERT_FALSE(main_->ShowAndStartUp());
+    const QString nothing =
+        QStringLiteral("No phrase to guess. Misses: 0 of 10. Correct phrases: 0.");
+    EXPECT_EQ(whileOpen, nothing);
+    EXPECT_EQ(BoardText(), nothing);
+    EXPECT_EQ(Letter('A')->text(QAccessible::Description), QString());
+}
+
 TEST_F(AccessibilityTest, NewGameStartsTheMissesAndTheScoreAgain) {
     Start({"CAT"});
     PressAll("XQ");
