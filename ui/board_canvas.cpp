@@ -125,7 +125,13 @@ QRect BoardCanvas::GallowsRect() const {
     return gallowsRect_;
 }
 
+void BoardCanvas::FollowScreenRatio() {
+    if (drawing_.devicePixelRatio() != devicePixelRatioF())
+        drawing_ = AtRatio(drawing_, devicePixelRatioF());
+}
+
 void BoardCanvas::Clear() {
+    FollowScreenRatio();
     drawing_.fill(Qt::white);
     currentX_ = 0;
     currentY_ = 0;
@@ -153,6 +159,7 @@ void BoardCanvas::DrawText(const QString& text) {
     if (text.isEmpty()) {
         return;
     }
+    FollowScreenRatio();
     const QFontMetricsF metrics(font(), &drawing_);
     QPainter painter(&drawing_);
     painter.setFont(font());
@@ -189,6 +196,7 @@ QPen BoardCanvas::BoardPen() const {
 // Smoothed strokes: on whole-pixel coordinates a 2-pixel stroke still fills exactly two pixel
 // columns, and the short strokes of the eyes and the nose stay round dots.
 void BoardCanvas::Line(float x1, float y1, float x2, float y2) {
+    FollowScreenRatio();
     QPainter painter(&drawing_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(BoardPen());
@@ -198,6 +206,7 @@ void BoardCanvas::Line(float x1, float y1, float x2, float y2) {
 }
 
 void BoardCanvas::Circle(float centreX, float centreY, float radius) {
+    FollowScreenRatio();
     QPainter painter(&drawing_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(BoardPen());
@@ -210,6 +219,7 @@ void BoardCanvas::Circle(float centreX, float centreY, float radius) {
 // The picture lands on the nearest whole pixel, one picture pixel per board pixel: (4500, 1000)
 // is pixel (300, 67).
 void BoardCanvas::PaintGallows(float x, float y) {
+    FollowScreenRatio();
     QPainter painter(&drawing_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QPoint at(TwipsToPixels(x), TwipsToPixels(y));
@@ -221,8 +231,7 @@ void BoardCanvas::PaintGallows(float x, float y) {
 }
 
 void BoardCanvas::paintEvent(QPaintEvent* event) {
-    if (drawing_.devicePixelRatio() != devicePixelRatioF())
-        drawing_ = AtRatio(drawing_, devicePixelRatioF());
+    FollowScreenRatio();
     QPainter painter(this);
     const QRect area = contentsRect();
     const QRect exposed = event->rect() & area;

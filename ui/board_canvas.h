@@ -66,6 +66,9 @@ class BoardCanvas : public QWidget, public BoardSurface {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // After a move to a screen of another ratio the kept drawing is carried over to it before
+    // anything more is drawn or shown.
+    void FollowScreenRatio();
     void DrawText(const QString& text);
     QPen BoardPen() const;
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "tests/support/temp_dir.h"
 
@@ -27,9 +28,16 @@ struct Scale {
     const char* name;
     double ratio;
     std::string environment;  // how the ratio is set
+    std::string arguments = "";
 };
 
 const Scale kOne{"One", 1.0, "QT_SCALE_FACTOR=1"};
+
+std::string ScreenJson(const char* name, int x, int ratio) {
+    return std::string(R"({"name": ")") + name + R"(", "x": )" + std::to_string(x) +
+           R"(, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96,)" +
+           R"( "dpr": )" + std::to_string(ratio) + "}";
+}
 
 const Render& Rendered(const Scale& scale) {
     static std::map<std::string, Render> renders;
@@ -38,16 +46,20 @@ const Render& Rendered(const Scale& scale) {
     if (found != renders.end())
         return found->second;
     const std::string out = dir.File(scale.name);
-    const std::string config = dir.File("screen.json");
-    std::ofstream(config) << R"({"screens": [{"name": "hidpi", "x": 0, "y": 0, "width": 1600,)"
-                          << R"( "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96,)"
-                          << R"( "dpr": 2}]})";
+    // An offscreen screen of ratio 2, and two screens side by side, of ratio 1 and 2.
+    const std::string oneScreen = dir.File("screen.json");
+    std::ofstream(oneScreen) << R"({"screens": [)" << ScreenJson("hidpi", 0, 2) << "]}";
+    const std::string twoScreens = dir.File("screens.json");
+    std::ofstream(twoScreens) << R"({"screens": [)" << ScreenJson("plain", 0, 1) << ", "
+                              << ScreenJson("hidpi", 1600, 2) << "]}";
     std::string environment = scale.environment;
-    const std::string marker = "@CONFIG@";
-    if (const auto at = environment.find(marker); at != std::string::npos)
-        environment.replace(at, marker.size(), config);
+    for (const auto& [marker, config] : {std::pair{std::string("@ONE_SCREEN@"), oneScreen},
+                                         std::pair{std::string("@TWO_SCREENS@"), twoScreens}}) {
+        if (const auto at = environment.find(marker); at != std::string::npos)
+            environment.replace(at, marker.size(), config);
+    }
     const std::string command = "mkdir -p '" + out + "' && env -u QT_SCALE_FACTOR " + environment +
-                                " '" SCAFFLE_HIDPI_RENDER "' '" + out + "'";
+                                " '" SCAFFLE_HIDPI_RENDER "' '" + out + "' " + scale.arguments;
     Render render;
     if (std::system(command.c_str()) == 0) {
         render.window.load(QString::fromStdString(out + "/window.png"));
@@ -234,7 +246,7 @@ TEST_P(DoubleScaleTest, TextIsDrawnAtTheDoubledSize) {
 INSTANTIATE_TEST_SUITE_P(
     Ratios, DoubleScaleTest,
     ::testing::Values(Scale{"ScaleFactor2", 2.0, "QT_SCALE_FACTOR=2"},
-                      Scale{"Screen2x", 2.0, "QT_QPA_PLATFORM=offscreen:configfile=@CONFIG@"}),
+                      Scale{"Screen2x", 2.0, "QT_QPA_PLATFORM=offscreen:configfile=@ONE_SCREEN@"}),
     [](const ::testing::TestParamInfo<Scale>& info) { return std::string(info.param.name); });
 
 // 1.5 cannot double pixels exactly; it must still add no blur beyond edge anti-aliasing.
@@ -287,6 +299,25 @@ TEST_F(FractionalScaleTest, StrokesAndTextGrowWithTheArea) {
     EXPECT_NEAR(Ink(Fraction().board, kFigure, 1.5) / Ink(One().board, kFigure, 1), 2.25, 0.35);
     EXPECT_NEAR(Ink(Fraction().board, kPhraseLine, 1.5) / Ink(One().board, kPhraseLine, 1), 2.25,
                 0.5);
+}
+
+// A window moved from a 1x screen to a 2x one keeps its board, and draws on at 2x.
+TEST(ScreenChangeTest, BoardMovesToTheSharperScreenWithNothingLost) {
+    const Scale moved{"MovedTo2x", 2.0, "QT_QPA_PLATFORM=offscreen:configfile=@TWO_SCREENS@",
+                      "--then-second-screen"};
+    const Render& one = Rendered(kOne);
+    const Render& two = Rendered(moved);
+    ASSERT_FALSE(one.board.isNull());
+    ASSERT_FALSE(two.board.isNull()) << "the render on two screens failed";
+    EXPECT_EQ(two.drawingSize, QSize(1062, 646));
+    EXPECT_EQ(two.drawingRatio, 2.0);
+    EXPECT_EQ(two.board.size(), one.board.size() * 2);
+    // The letters printed before the move are all still there.
+    EXPECT_NEAR(Ink(two.board, kPhraseLine, 2) / Ink(one.board, kPhraseLine, 1), 4.0, 0.8);
+    // The right arm, drawn after the move, where the 1x figure of four parts has none.
+    const QRect rightArm(404, 122, 8, 8);
+    EXPECT_LT(Ink(one.board, rightArm, 1), 1.0);
+    EXPECT_GT(Ink(two.board, rightArm, 2), 20.0);
 }
 
 }  // namespace
