@@ -31,7 +31,7 @@ struct Scale {
     std::string arguments = "";
 };
 
-const Scale kOne{"One", 1.0, "QT_SCALE_FACTOR=1"};
+const Scale kOne{"One", 1.0, "QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1"};
 
 std::string ScreenJson(const char* name, int x, int ratio) {
     return std::string(R"({"name": ")") + name + R"(", "x": )" + std::to_string(x) +
@@ -245,7 +245,7 @@ TEST_P(DoubleScaleTest, TextIsDrawnAtTheDoubledSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ratios, DoubleScaleTest,
-    ::testing::Values(Scale{"ScaleFactor2", 2.0, "QT_SCALE_FACTOR=2"},
+    ::testing::Values(Scale{"ScaleFactor2", 2.0, "QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2"},
                       Scale{"Screen2x", 2.0, "QT_QPA_PLATFORM=offscreen:configfile=@ONE_SCREEN@"}),
     [](const ::testing::TestParamInfo<Scale>& info) { return std::string(info.param.name); });
 
@@ -258,7 +258,8 @@ class FractionalScaleTest : public ::testing::Test {
     }
     const Render& One() { return Rendered(kOne); }
     const Render& Fraction() { return Rendered(kOneAndAHalf); }
-    static inline const Scale kOneAndAHalf{"ScaleFactor1.5", 1.5, "QT_SCALE_FACTOR=1.5"};
+    static inline const Scale kOneAndAHalf{"ScaleFactor1.5", 1.5,
+                                           "QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1.5"};
 };
 
 TEST_F(FractionalScaleTest, WindowAndBoardGrowByOneAndAHalf) {
