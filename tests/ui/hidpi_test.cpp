@@ -26,7 +26,7 @@ struct Render {
 
 struct Scale {
     const char* name;
-    double ratio;
+    double ratio;             // what the window's device-pixel ratio becomes
     std::string environment;  // how the ratio is set
     std::string arguments = "";
 };
@@ -166,7 +166,7 @@ TEST_P(DoubleScaleTest, KeptDrawingHoldsTheDevicePixels) {
     EXPECT_EQ(One().drawingSize, QSize(531, 323));
     EXPECT_EQ(One().drawingRatio, 1.0);
     EXPECT_EQ(Two().drawingSize, QSize(1062, 646));
-    EXPECT_EQ(Two().drawingRatio, 2.0);
+    EXPECT_EQ(Two().drawingRatio, GetParam().ratio);
 }
 
 TEST_P(DoubleScaleTest, BorderIsTwiceAsWideOnAllFourSides) {
@@ -264,7 +264,7 @@ class FractionalScaleTest : public ::testing::Test {
 
 TEST_F(FractionalScaleTest, WindowAndBoardGrowByOneAndAHalf) {
     EXPECT_EQ(Fraction().drawingSize, QSize(797, 485));
-    EXPECT_EQ(Fraction().drawingRatio, 1.5);
+    EXPECT_EQ(Fraction().drawingRatio, kOneAndAHalf.ratio);
     EXPECT_NEAR(Fraction().window.width(), One().window.width() * 1.5, 1);
     EXPECT_NEAR(Fraction().window.height(), One().window.height() * 1.5, 1);
     EXPECT_NEAR(Fraction().board.width(), One().board.width() * 1.5, 1);
@@ -311,7 +311,7 @@ TEST(ScreenChangeTest, BoardMovesToTheSharperScreenWithNothingLost) {
     ASSERT_FALSE(one.board.isNull());
     ASSERT_FALSE(two.board.isNull()) << "the render on two screens failed";
     EXPECT_EQ(two.drawingSize, QSize(1062, 646));
-    EXPECT_EQ(two.drawingRatio, 2.0);
+    EXPECT_EQ(two.drawingRatio, moved.ratio);
     EXPECT_EQ(two.board.size(), one.board.size() * 2);
     // The letters printed before the move are all still there.
     EXPECT_NEAR(Ink(two.board, kPhraseLine, 2) / Ink(one.board, kPhraseLine, 1), 4.0, 0.8);
