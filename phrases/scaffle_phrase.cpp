@@ -47,6 +47,12 @@ std::string SelectedNames(const CategoryFlags& flags) {
     return names;
 }
 
+// Record numbers are 16-bit: whatever its length, a file holds at most its first kMostRecords
+// records, so every draw and every scan stays within them.
+std::int64_t UsableLength(std::int64_t length, std::size_t recordLength) {
+    return std::min(length, kMostRecords * static_cast<std::int64_t>(recordLength));
+}
+
 // A partial last record counts as a record: it reads its bytes padded with spaces.
 std::int64_t RecordCount(std::int64_t length, std::size_t recordLength) {
     const auto width = static_cast<std::int64_t>(recordLength);
@@ -59,9 +65,8 @@ std::int64_t RecordBytes(std::int64_t length, std::size_t recordLength, std::int
     return std::min(width, length - (n - 1) * width);
 }
 
-// The integer part of L / recordLength * r + 1, in single precision. The number is held in 64
-// bits, so files past 32767 records have every record reachable. When rounding carries r just
-// below 1 past the last record, the last record is read.
+// The integer part of L / recordLength * r + 1, in single precision, for the usable length L.
+// When rounding carries r just below 1 past the last record, the last record is read.
 std::int64_t DrawnRecordNumber(std::int64_t length, std::size_t recordLength, float r) {
     const float records = static_cast<float>(length) / static_cast<float>(recordLength);
     const float position = records * r + 1.0f;
@@ -71,6 +76,28 @@ std::int64_t DrawnRecordNumber(std::int64_t length, std::size_t recordLength, fl
 
 std::string RecordOf(const ReadOnlyFile& file, std::size_t recordLength, std::int64_t n) {
     return file.ReadAt((n - 1) * static_cast<std::int64_t>(recordLength), recordLength);
+}
+
+// Calls visit(n, bytes) for each record within the usable length, in order, reading a block of
+// records at a time: memory stays at one block whatever the file's size. A file that has shrunk
+// since it was opened ends the visit where its bytes end.
+template <typename Visit>
+void ForEachRecord(const ReadOnlyFile& file, std::int64_t length, std::size_t recordLength,
+                   Visit visit) {
+    constexpr std::int64_t kRecordsPerRead = 256;
+    const auto width = static_cast<std::int64_t>(recordLength);
+    const std::int64_t count = RecordCount(length, recordLength);
+    for (std::int64_t first = 1; first <= count; first += kRecordsPerRead) {
+        const std::int64_t offset = (first - 1) * width;
+        const std::int64_t bytes = std::min(kRecordsPerRead * width, length - offset);
+        const std::string block = file.ReadAt(offset, static_cast<std::size_t>(bytes));
+        for (std::size_t at = 0; at < block.size(); at += recordLength) {
+            visit(first + static_cast<std::int64_t>(at / recordLength),
+                  std::string_view(block).substr(at, recordLength));
+        }
+        if (static_cast<std::int64_t>(block.size()) < bytes)
+            return;
+    }
 }
 
 // The index whose span of weights holds target; the last one with weight when rounding
@@ -123,7 +150,8 @@ class Picker {
         const std::string path = PhrasePathOf(chosen);
         const auto phrases = OpenPhraseFile(path, chosen);
         const std::int64_t n =
-            DrawnRecordNumber(phrases->Length(), PhraseRecord::kLength, random_.NextSingle());
+            DrawnRecordNumber(UsableLength(phrases->Length(), PhraseRecord::kLength),
+                              PhraseRecord::kLength, random_.NextSingle());
         const std::string bytes = Guarded(PhraseFileName(path, chosen), [&] {
             return RecordOf(*phrases, PhraseRecord::kLength, n);
         });
@@ -167,22 +195,22 @@ class Picker {
     WantedPhrases ReadWanted(const std::string& path, const NumberedRecord& namedBy,
                              const std::function<bool(std::string_view)>& isUnwanted) const {
         const auto file = OpenPhraseFile(path, namedBy);
-        const std::string all =
-            Guarded(PhraseFileName(path, namedBy), [&] { return file->ReadAll(); });
-        const auto length = static_cast<std::int64_t>(all.size());
+        const std::int64_t length = UsableLength(file->Length(), PhraseRecord::kLength);
         WantedPhrases wanted;
-        for (std::int64_t n = 1; n <= RecordCount(length, PhraseRecord::kLength); ++n) {
-            const auto offset = static_cast<std::size_t>((n - 1) * PhraseRecord::kLength);
-            std::string text = PhraseRecord::Parse(std::string_view(all).substr(offset)).PhraseText;
-            if (isUnwanted(text))
-                continue;
-            const double share =
-                static_cast<double>(RecordBytes(length, PhraseRecord::kLength, n)) /
-                static_cast<double>(length);
-            wanted.texts.push_back(std::move(text));
-            wanted.shares.push_back(share);
-            wanted.total += share;
-        }
+        Guarded(PhraseFileName(path, namedBy), [&] {
+            ForEachRecord(
+                *file, length, PhraseRecord::kLength, [&](std::int64_t n, std::string_view bytes) {
+                    std::string text = PhraseRecord::Parse(bytes).PhraseText;
+                    if (isUnwanted(text))
+                        return;
+                    const double share =
+                        static_cast<double>(RecordBytes(length, PhraseRecord::kLength, n)) /
+                        static_cast<double>(length);
+                    wanted.texts.push_back(std::move(text));
+                    wanted.shares.push_back(share);
+                    wanted.total += share;
+                });
+        });
         return wanted;
     }
 
@@ -238,7 +266,7 @@ class Picker {
     // chooses among the acceptable records with one more draw, at the odds the draws give them.
     NumberedRecord ChooseCategoryRecord() {
         const auto file = OpenCategoryFile();
-        categoryLength_ = file->Length();
+        categoryLength_ = UsableLength(file->Length(), CategoryRecord::kLength);
         const std::string fileName = CategoryFileName();
         for (int draw = 0; draw < kMaxRecordDraws; ++draw) {
             const std::int64_t n =
@@ -261,22 +289,21 @@ class Picker {
 
     std::vector<NumberedRecord> AcceptableRecords() {
         const auto file = OpenCategoryFile();
-        categoryLength_ = file->Length();
+        categoryLength_ = UsableLength(file->Length(), CategoryRecord::kLength);
         return AcceptableRecords(*file);
     }
 
-    // Every acceptable record; throws when there is none.
+    // Every acceptable record within categoryLength_; throws when there is none.
     std::vector<NumberedRecord> AcceptableRecords(const ReadOnlyFile& file) const {
-        const std::string all = Guarded(CategoryFileName(), [&] { return file.ReadAll(); });
-        const auto length = static_cast<std::int64_t>(all.size());
         std::vector<NumberedRecord> acceptable;
-        for (std::int64_t n = 1; n <= RecordCount(length, CategoryRecord::kLength); ++n) {
-            const auto offset = static_cast<std::size_t>((n - 1) * CategoryRecord::kLength);
-            CategoryRecord record = CategoryRecord::Parse(
-                std::string_view(all).substr(offset, CategoryRecord::kLength));
-            if (IsAccepted(record.Category, flags_))
-                acceptable.push_back({n, std::move(record)});
-        }
+        Guarded(CategoryFileName(), [&] {
+            ForEachRecord(file, categoryLength_, CategoryRecord::kLength,
+                          [&](std::int64_t n, std::string_view bytes) {
+                              CategoryRecord record = CategoryRecord::Parse(bytes);
+                              if (IsAccepted(record.Category, flags_))
+                                  acceptable.push_back({n, std::move(record)});
+                          });
+        });
         if (acceptable.empty())
             ThrowNothingAcceptable();
         return acceptable;
@@ -287,6 +314,7 @@ class Picker {
     // Read once per pick, so a pick sees one selection throughout.
     const CategoryFlags flags_;
     RandomSource& random_;
+    // The usable length of the category file as this pick opened it.
     std::int64_t categoryLength_ = 0;
 };
 

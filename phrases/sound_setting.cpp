@@ -99,7 +99,12 @@ std::optional<std::string> SaveSoundSetting(const std::string& programDir, bool 
     mode_t permissions = 0;
     try {
         const ReadOnlyFile file(path);
-        content = file.ReadAll();
+        // The whole file is rewritten, so its size must stay within what the game reads.
+        if (file.Length() > kMostRecords * static_cast<std::int64_t>(CategoryRecord::kLength)) {
+            return failure("the file is longer than the " + std::to_string(kMostRecords) +
+                           " records the game reads (" + std::to_string(file.Length()) + " bytes)");
+        }
+        content = file.ReadAt(0, static_cast<std::size_t>(file.Length()));
         permissions = file.Permissions();
     } catch (const FileProblem& problem) {
         return failure(std::string("the file ") + problem.what());
