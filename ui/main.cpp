@@ -1,22 +1,28 @@
-#include <QApplication>
+#include <exception>
 
 #include "game/phrase_picker.h"
 #include "phrases/category_flags.h"
 #include "phrases/clock_random.h"
 #include "ui/art_resources.h"
+#include "ui/fault_guard.h"
 #include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setWindowIcon(ScaffleIcon());
+    ScaffleApplication app(argc, argv);
+    // Event handlers are covered by the application; this covers start-up around them.
+    try {
+        QApplication::setWindowIcon(ScaffleIcon());
 
-    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
-    CategoryFlags flags;
-    ClockRandom random;
-    ScafflePhrasePicker picker(programDir, flags, random);
+        const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+        CategoryFlags flags;
+        ClockRandom random;
+        ScafflePhrasePicker picker(programDir, flags, random);
 
-    Main window(programDir, picker, random, flags);
-    if (!window.ShowAndStartUp())
-        return 1;
-    return QApplication::exec();
+        Main window(programDir, picker, random, flags);
+        if (!window.ShowAndStartUp())
+            return 1;
+        return QApplication::exec();
+    } catch (...) {
+        EndWithFault(FaultMessage(std::current_exception()));
+    }
 }
