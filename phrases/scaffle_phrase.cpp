@@ -11,6 +11,7 @@
 #include "phrases/phrase_file_name.h"
 #include "phrases/read_only_file.h"
 #include "phrases/records.h"
+#include "phrases/text_encoding.h"
 
 namespace {
 
@@ -214,11 +215,15 @@ class Picker {
         return wanted;
     }
 
-    std::string CategoryFileName() const { return "The category file " + categoryPath_; }
+    // Paths and names in messages are shown printable: they come from the system and the data.
+    std::string CategoryFileName() const {
+        return "The category file " + PrintableFileName(categoryPath_);
+    }
 
     std::string PhraseFileName(const std::string& path, const NumberedRecord& chosen) const {
-        return "The phrase file " + path + ", named by record " + std::to_string(chosen.number) +
-               " of the category file " + categoryPath_ + ",";
+        return "The phrase file " + PrintableFileName(path) + ", named by record " +
+               std::to_string(chosen.number) + " of the category file " +
+               PrintableFileName(categoryPath_) + ",";
     }
 
     std::unique_ptr<ReadOnlyFile> OpenCategoryFile() const {
@@ -242,9 +247,9 @@ class Picker {
         const std::string& name = chosen.record.PhraseFile;
         if (const auto problem = PhraseFileNameProblem(name)) {
             throw PhraseDataError("Record " + std::to_string(chosen.number) +
-                                  " of the category file " + categoryPath_ +
-                                  " names no usable phrase file (\"" + name + "\"): " + *problem +
-                                  ".");
+                                  " of the category file " + PrintableFileName(categoryPath_) +
+                                  " names no usable phrase file (\"" + PrintableFileName(name) +
+                                  "\"): " + *problem + ".");
         }
         return PhraseFilePath(programDir_, name);
     }

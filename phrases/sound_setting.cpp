@@ -11,6 +11,7 @@
 #include "phrases/read_only_file.h"
 #include "phrases/records.h"
 #include "phrases/scaffle_phrase.h"
+#include "phrases/text_encoding.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ bool LoadSoundSetting(const std::string& programDir) {
 std::optional<std::string> SaveSoundSetting(const std::string& programDir, bool soundsOn) {
     const std::string path = CategoryFilePath(programDir);
     const auto failure = [&](const std::string& reason) {
-        return "Could not save the sound setting in " + path + ": " + reason + ".";
+        return "Could not save the sound setting in " + PrintableFileName(path) + ": " + reason +
+               ".";
     };
     std::string content;
     mode_t permissions = 0;

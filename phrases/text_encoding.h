@@ -15,3 +15,8 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
 // Capitals of Windows-1252 text: a-z and the accented small letters that have a capital.
 std::string Cp1252ToUpper(std::string_view cp1252);
+
+// A file name or path as the system gives it (bytes, UTF-8 by convention), for a message: valid
+// UTF-8 stays as it is; control characters and bytes that are not UTF-8 are written as \xNN, so
+// a name can neither cut a message short nor break or hide its lines.
+std::string PrintableFileName(std::string_view bytes);

@@ -377,6 +377,21 @@ INSTANTIATE_TEST_SUITE_P(Names, UnsafePhraseFileTest,
                                          UnsafeNameCase{"Empty", ""}),
                          [](const auto& info) { return info.param.name; });
 
+// A NUL would cut the message before its reason, and a line break would split it: both are
+// shown as \xNN.
+TEST_F(PickTest, ControlBytesInANameAreShownEscapedAndTheReasonFollows) {
+    WriteCategories({{"Person", std::string("bad\0name\r\n.sfp", 14), ""}});
+    EXPECT_EQ(PickError({0.0f}),
+              "Record 1 of the category file " + dir_.File("sfcat.sfc") +
+                  " names no usable phrase file (\"bad\\x00name\\x0D\\x0A.sfp\"): "
+                  "the phrase file name holds a NUL byte.");
+
+    WriteCategories({{"Person", "new\nline.sfp", ""}});
+    EXPECT_EQ(PickError({0.0f}), "The phrase file " + dir_.File("new\\x0Aline.sfp") +
+                                     ", named by record 1 of the category file " +
+                                     dir_.File("sfcat.sfc") + ", is missing.");
+}
+
 // Phrase files that cannot serve a pick: reported with the record that names them.
 struct PhraseFileCase {
     const char* name;
