@@ -80,8 +80,11 @@ std::size_t Utf8SequenceAt(std::string_view bytes, char32_t& codePoint) {
     return length;
 }
 
+// C0 controls and DEL, and the C1 controls U+0080-U+009F.
 bool IsControl(char32_t codePoint) {
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+    if (codePoint < 0x80)
+        return IsControlCharacter(static_cast<char>(codePoint));
+    return codePoint <= 0x9F;
 }
 
 void AppendEscaped(std::string& text, std::string_view bytes) {
@@ -137,4 +140,14 @@ std::string Cp1252ToUpper(std::string_view cp1252) {
         }
     }
     return upper;
+}
+
+bool IsControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+bool IsUndefinedInCp1252(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
