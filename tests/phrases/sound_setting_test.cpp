@@ -63,6 +63,16 @@ TEST(LoadSoundSettingTest, MissingFileGivesOnAndIsNotCreated) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("sfcat.sfc")));
 }
 
+// What a killed save left behind is no category file, even when the real one is gone.
+TEST(LoadSoundSettingTest, ALeftoverTemporaryFileIsNeverReadAsTheCategoryFile) {
+    TempDir dir;
+    for (const char* leftover : {"sfcat.sfc.tmp-a1B2c3", "sfcat.sfc.saving-a1B2c3"})
+        WriteBytes(dir.File(leftover), ThreeRecords("Off"));
+    EXPECT_TRUE(LoadSoundSetting(dir.Path()));
+    EXPECT_THAT(SaveSoundSetting(dir.Path(), false).value_or(""), HasSubstr("the file is missing"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("sfcat.sfc")));
+}
+
 TEST(LoadSoundSettingTest, EmptyOrShortFileGivesOnAndStaysAsItWas) {
     TempDir dir;
     for (const std::string& bytes : {std::string(), ThreeRecords("Off").substr(0, 90)}) {
