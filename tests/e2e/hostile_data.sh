@@ -10,8 +10,9 @@ usage="usage: hostile_data.sh path/to/scaffle95 CASE"
 game=${1:?$usage}
 case_name=${2:?$usage}
 waves=$(dirname "$game")
-# shellcheck source=tests/e2e/x_session.sh
-source "$(dirname "$0")/x_session.sh"
+# shellcheck source=own_display.sh
+source "$(dirname "$0")/own_display.sh"
+require_tools Xvfb xdotool setpriv
 
 dir="$work/game"
 outside="$work/outside"

@@ -11,14 +11,10 @@ set -euo pipefail
 usage="usage: real_window.sh path/to/scaffle95 win|exit|no-data"
 game=${1:?$usage}
 scenario=${2:?$usage}
-# shellcheck source=tests/e2e/x_session.sh
-source "$(dirname "$0")/x_session.sh"
-
-# The program directory: the game beside a category file of one record and its phrase file.
-cp "$game" "$work/scaffle95"
-printf '%-30s%-60s%-100s' "Person" "e2e.sfp" "Off" >"$work/sfcat.sfc"
-printf '%-100s' "CAT" >"$work/e2e.sfp"
-
+# shellcheck source=own_display.sh
+source "$(dirname "$0")/own_display.sh"
+require_tools Xvfb xdotool
+make_program_dir "$game" "CAT"
 start_x_server
 
 [ "$scenario" = no-data ] && rm "$work/sfcat.sfc"

@@ -1,23 +1,29 @@
 # shellcheck shell=bash
-# Shared by the real-window tests, sourced: a work folder removed at the end, an X server of
-# their own, and helpers to find the game's windows and type into them.
-# The sourcing script sets $usage and may set $game_pid; it calls start_x_server.
+# Sourced by the end-to-end scripts after `set -euo pipefail`. It gives them a work folder that
+# goes at exit together with every process they started (game_pid, xvfb_pid, helper_pids),
+# fail() with the logs of that folder, a program directory of one phrase, an X server, and
+# helpers to find the game's windows, type into them and wait for its end.
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed: run scripts/deps" >&2
-        exit 1
-    fi
-done
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "$tool is not installed: run scripts/deps" >&2
+            exit 1
+        fi
+    done
+}
 
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+helper_pids=()
 cleanup() {
-    if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    local pid
+    for pid in "$game_pid" "${helper_pids[@]}" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
-    chmod -R u+rwX "$work" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,7 +36,16 @@ fail() {
     exit 1
 }
 
-# An X server on a free display; it writes the number it took once clients can connect.
+# The program directory: the game ($1) beside a category file of one record, sounds "Off", and
+# its phrase file holding the one phrase $2.
+make_program_dir() {
+    cp "$1" "$work/scaffle95"
+    printf '%-30s%-60s%-100s' "Person" "e2e.sfp" "Off" >"$work/sfcat.sfc"
+    printf '%-100s' "$2" >"$work/e2e.sfp"
+}
+
+# An X server on a free display; it writes the number it took once clients can connect. The
+# game is then told to use it, with silent sound.
 start_x_server() {
     unset DISPLAY WAYLAND_DISPLAY
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -41,8 +56,7 @@ start_x_server() {
         sleep 0.1
     done
     [ -s "$work/display" ] || fail "the X server did not become ready"
-    DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-    export DISPLAY
+    export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
     export QT_QPA_PLATFORM=xcb
     export SDL_AUDIODRIVER=dummy
 }
@@ -56,8 +70,7 @@ named_window() {
 # within $2 seconds (default 20).
 other_window() {
     local id
-    local tries=$((${2:-20} * 5))
-    for _ in $(seq "$tries"); do
+    for _ in $(seq $((${2:-20} * 5))); do
         for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
             [ "$id" != "${window:-}" ] && { echo "$id"; return 0; }
         done
@@ -73,13 +86,12 @@ press() {
     xdotool key --delay 100 "${@:2}"
 }
 
-# Waits up to $1 seconds (default 20) for the game to end and sets $status to its exit status
-# (128 + the signal's number when a signal ended it). Not in a subshell: only this shell can
-# wait for its child.
+# Waits up to $1 seconds for the game to end and sets $status to its exit status (128 + the
+# number of the signal that ended it). Not in a subshell: only this shell can wait for its child.
 # shellcheck disable=SC2034 # status is read by the sourcing script
 wait_for_exit() {
     status=0
-    timeout "${1:-20}" tail --pid="$game_pid" -f /dev/null || fail "the game did not end"
+    timeout "$1" tail --pid="$game_pid" -f /dev/null || fail "the game did not end"
     wait "$game_pid" || status=$?
     game_pid=
 }
