@@ -4,6 +4,7 @@
 # message within 5 s, never crashes, ends at once on SIGTERM or SIGINT (or with status 1 after a
 # start-up message), and leaves the directory exactly as it was.
 # Usage: hostile_data.sh path/to/scaffle95 CASE   (the cases are listed in tests/e2e/CMakeLists.txt)
+# In folder-latin1 the game ends by File > Exit instead, which must save into that folder only.
 set -euo pipefail
 
 usage="usage: hostile_data.sh path/to/scaffle95 CASE"
@@ -159,15 +160,30 @@ else
         press "$about" Escape
     fi
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
-    # The audio start must not have taken the signals from the game.
-    signal=TERM expected=143
-    [ "$case_name" = waves-good ] && signal=INT expected=130
-    kill -"$signal" "$game_pid"
-    wait_for_exit 5
-    [ "$status" = "$expected" ] || fail "SIGTERM/SIGINT ended the game with status $status, not $expected"
+    if [ "$case_name" = folder-latin1 ]; then
+        # Exit saves into the folder's own category file, and nowhere else.
+        root_had_one=
+        if [ -e /sfcat.sfc ]; then root_had_one=yes; fi
+        press "$window" ctrl+s alt+f x
+        wait_for_exit 5
+        [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
+        setting=$(dd if="$dir/sfcat.sfc" bs=1 skip=90 count=3 2>/dev/null)
+        [ "$setting" = "On " ] || fail "File > Exit stored \"$setting\" in the folder, not \"On \""
+        [ -n "$root_had_one" ] || [ ! -e /sfcat.sfc ] || fail "File > Exit wrote /sfcat.sfc"
+        # The save replaced the category file, which touched the folder; nothing else may change.
+        before=$(grep -v -e 'sfcat.sfc' -e '^\. d ' <<<"$before")
+    else
+        # The audio start must not have taken the signals from the game.
+        signal=TERM expected=143
+        [ "$case_name" = waves-good ] && signal=INT expected=130
+        kill -"$signal" "$game_pid"
+        wait_for_exit 5
+        [ "$status" = "$expected" ] || fail "SIG$signal ended the game with status $status, not $expected"
+    fi
 fi
 
 after=$(snapshot)
+[ "$case_name" = folder-latin1 ] && after=$(grep -v -e 'sfcat.sfc' -e '^\. d ' <<<"$after")
 [ "$before" = "$after" ] || fail "the directory changed:
 $(diff <(echo "$before") <(echo "$after"))"
 # Nothing on the terminal but Qt's note about the session it runs in.
