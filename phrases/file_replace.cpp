@@ -1,17 +1,18 @@
 #include "phrases/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace {
-
-// mkstemp's six characters.
-constexpr std::size_t kUniqueLength = 6;
 
 std::string WriteProblem(int error) {
     const std::string reason = std::string(" (") + std::strerror(error) + ")";
@@ -47,36 +48,110 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// What the temporary file's name adds to the file's own; mkostemp fills in the six X. Earlier
+// versions used the second one.
+constexpr std::string_view kTempSuffix = ".tmp-XXXXXX";
+constexpr std::string_view kEarlierTempSuffix = ".saving-XXXXXX";
+
+bool IsTempNameOf(std::string_view entry, std::string_view file, std::string_view suffix) {
+    const std::string_view fixed = suffix.substr(0, suffix.size() - 6);
+    if (entry.size() != file.size() + suffix.size() || entry.substr(0, file.size()) != file ||
+        entry.substr(file.size(), fixed.size()) != fixed) {
+        return false;
+    }
+    for (const char c : entry.substr(file.size() + fixed.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+// A replacement holds a lock on its temporary file until its rename, so one still running
+// keeps its file; the lock of a killed one went with its process.
+void RemoveLeftoverTemps(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const std::string file = path.filename().string();
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    const int folderFd = ::dirfd(entries);
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (!IsTempNameOf(name, file, kTempSuffix) && !IsTempNameOf(name, file, kEarlierTempSuffix))
+            continue;
+        const int fd =
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(entries);
+}
+
+StagedFile::~StagedFile() {
+    Close();
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        path_ = std::move(other.path_);
+        temporary_ = std::move(other.temporary_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void StagedFile::Close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
 
 std::optional<std::string> StageFile(const std::string& path, std::string_view bytes,
                                      mode_t permissions, StagedFile& staged) {
-    std::string temp = path;
-    temp.append(kTemporaryMark).append(kUniqueLength, 'X');
+    RemoveLeftoverTemps(path);
+    std::string temp = path + std::string(kTempSuffix);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return WriteProblem(errno);
-    int error = 0;
-    if (::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0) {
+    if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) ||
+        ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
         ::unlink(temp.c_str());
         return WriteProblem(error);
     }
-    staged = {path, std::move(temp)};
+    staged = StagedFile();
+    staged.path_ = path;
+    staged.temporary_ = std::move(temp);
+    staged.fd_ = fd;
     return std::nullopt;
 }
 
-std::optional<std::string> PutInPlace(const StagedFile& staged) {
-    if (::rename(staged.temporary.c_str(), staged.path.c_str()) != 0)
+std::optional<std::string> PutInPlace(StagedFile& staged) {
+    if (::rename(staged.temporary_.c_str(), staged.path_.c_str()) != 0)
         return WriteProblem(errno);
+    staged.Close();
     return std::nullopt;
 }
 
-void DiscardStaged(const StagedFile& staged) {
-    ::unlink(staged.temporary.c_str());
+void DiscardStaged(StagedFile& staged) {
+    if (staged.fd_ >= 0)
+        ::unlink(staged.temporary_.c_str());
+    staged.Close();
 }
 
 void SyncFolder(const std::string& folder) {
@@ -86,11 +161,6 @@ void SyncFolder(const std::string& folder) {
         ::fsync(fd);
         ::close(fd);
     }
-}
-
-bool IsTemporaryOf(std::string_view name, std::string_view fileName) {
-    return name.size() == fileName.size() + kTemporaryMark.size() + kUniqueLength &&
-           name.starts_with(fileName) && name.substr(fileName.size()).starts_with(kTemporaryMark);
 }
 
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes,

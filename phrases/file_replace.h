@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,31 +10,51 @@
 // Puts bytes in place of the file at path with one rename, so that readers and a crash see the
 // old file or the new one, never a part. The new file gets the permission bits given. Returns
 // the reason on failure ("the disk is full (No space left on device)"), with no temporary file
-// left behind.
+// left behind. Temporary files of earlier replacements of path that were killed before their
+// rename are removed first; no reader ever takes one for the file.
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes,
                                        mode_t permissions);
 
 // The permission bits of a new data file: readable and writable by everyone the umask allows.
 mode_t NewFilePermissions();
 
-// The same in two steps, for several files that are all written before any is replaced.
-// A temporary is named after its file: path + kTemporaryMark + six characters.
-inline constexpr std::string_view kTemporaryMark = ".tmp-";
+// The same in two steps, for several files that are all written before any is replaced. A
+// staged file is locked until it is put in place or discarded, so that no other replacement
+// takes it for a leftover.
+class StagedFile {
+  public:
+    StagedFile() = default;
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
 
-struct StagedFile {
-    std::string path;       // the file it replaces
-    std::string temporary;  // written and synced, not yet in place
+    const std::string& Path() const { return path_; }            // the file it replaces
+    const std::string& Temporary() const { return temporary_; }  // written and synced
+
+  private:
+    friend std::optional<std::string> StageFile(const std::string&, std::string_view, mode_t,
+                                                StagedFile&);
+    friend std::optional<std::string> PutInPlace(StagedFile&);
+    friend void DiscardStaged(StagedFile&);
+    void Close();
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
 };
 
-// Writes bytes to a new temporary beside path and syncs it. Returns the reason on failure,
-// with no temporary left behind.
+// Removes the leftovers of killed replacements of path, then writes bytes to a new temporary
+// beside path and syncs it. Returns the reason on failure, with no temporary left behind.
 std::optional<std::string> StageFile(const std::string& path, std::string_view bytes,
                                      mode_t permissions, StagedFile& staged);
 // Renames the temporary over its file in one step. Returns the reason on failure; the
 // temporary is then still there for DiscardStaged.
-std::optional<std::string> PutInPlace(const StagedFile& staged);
-void DiscardStaged(const StagedFile& staged);
+std::optional<std::string> PutInPlace(StagedFile& staged);
+void DiscardStaged(StagedFile& staged);
+// Removes the temporary files that replacements of path killed before their rename left
+// behind, and only those; StageFile and ReplaceFile do it first.
+void RemoveLeftoverTemps(const std::filesystem::path& path);
 // Makes the renames into folder survive a crash; the files are whole either way.
 void SyncFolder(const std::string& folder);
-// True when name ("sfcat.sfc.tmp-a1B2c3") is a temporary of the file fileName.
-bool IsTemporaryOf(std::string_view name, std::string_view fileName);

@@ -16,6 +16,7 @@
 #include "phrases/categories.h"
 #include "phrases/file_replace.h"
 #include "phrases/phrase_file_name.h"
+#include "phrases/records.h"
 #include "phrases/sound_setting.h"
 #include "phrases/text_encoding.h"
 #include "tools/scaffle_pack/near_name.h"
@@ -139,8 +140,8 @@ std::optional<std::string> PhraseProblem(const std::string& phrase) {
 }
 
 std::string LimitProblem(const char* what) {
-    return std::string("more than ") + std::to_string(kMaxRecords) + " " + what +
-           "; the game reads at most " + std::to_string(kMaxRecords) + " records from a file";
+    return std::string("more than ") + std::to_string(kMostRecords) + " " + what +
+           "; the game reads at most " + std::to_string(kMostRecords) + " records from a file";
 }
 
 // The sources beside path (FILE.txt, not categories.txt) that no line of categories.txt
@@ -206,7 +207,7 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
     std::vector<CharacterProblem> characterProblems;
     long records = 0;
     for (const auto& line : ReadSourceLines(*contents)) {
-        if (++records == kMaxRecords + 1)
+        if (++records == kMostRecords + 1)
             refuse(0, categoryPath, line.number, LimitProblem("category records"));
         auto encoded = EncodeSourceText(line, characterProblems);
         if (!encoded) {
@@ -285,7 +286,7 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
         }
         long count = 0;
         for (const auto& line : lines) {
-            if (++count == kMaxRecords + 1)
+            if (++count == kMostRecords + 1)
                 refuse(1 + index, path, line.number, LimitProblem("phrases"));
             auto phrase = EncodeSourceText(line, characterProblems);
             if (!phrase) {
@@ -374,8 +375,8 @@ std::set<std::string> NamedPhraseFiles(std::string_view categoryBytes) {
 // A file as a build writes them: whole 100-byte records of text, nothing else.
 bool LooksLikePhraseFile(const std::string& path) {
     std::string problem;
-    const auto bytes =
-        ReadWholeFile(path, static_cast<std::size_t>(kMaxRecords) * PhraseRecord::kLength, problem);
+    const auto bytes = ReadWholeFile(
+        path, static_cast<std::size_t>(kMostRecords) * PhraseRecord::kLength, problem);
     if (!bytes || bytes->empty() || bytes->size() % PhraseRecord::kLength != 0)
         return false;
     return std::none_of(bytes->begin(), bytes->end(), [](char c) {
@@ -401,22 +402,6 @@ class FolderLock {
   private:
     int fd_;
 };
-
-// Removes the temporaries of the files called names that builds or saves left in folder.
-void RemoveLeftTemporaries(const std::string& folder, const std::set<std::string>& names) {
-    std::error_code error;
-    std::vector<fs::path> left;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        const bool ours = std::any_of(names.begin(), names.end(), [&](const std::string& file) {
-            return IsTemporaryOf(name, file);
-        });
-        if (ours && !it->is_symlink(error) && it->is_regular_file(error))
-            left.push_back(it->path());
-    }
-    for (const auto& path : left)
-        fs::remove(path, error);
-}
 
 std::string JoinedNames(const std::vector<std::string>& paths) {
     std::string text;
@@ -458,8 +443,8 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
     std::set<std::string> packFiles;  // phrase files of the pack there now, lower-case keys
     if (fs::symlink_status(categoryPath, error).type() != fs::file_type::not_found) {
         std::string problem;
-        const auto existing = ReadWholeFile(
-            categoryPath, static_cast<std::size_t>(kMaxRecords) * CategoryRecord::kLength, problem);
+        const auto existing =
+            ReadRecordsTheGameReads(categoryPath, CategoryRecord::kLength, problem);
         if (!existing) {
             return fail(categoryPath,
                         "the category file there cannot be read, so its sound setting cannot be "
@@ -555,22 +540,20 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
     }
     files.emplace_back(categoryPath, std::move(categoryBytes));
 
-    // What killed builds left: temporaries of the files this build writes and of the files
-    // the old category file named.
+    // What killed builds left beside the files the old category file named; staging removes
+    // those of the files this build writes.
     std::set<std::string> folders;
     for (const auto& [path, bytes] : files)
         folders.insert(fs::path(path).parent_path().string());
-    std::set<std::string> names{std::string(kCategoryFileName)};
-    for (const auto& file : outcome.plan.phraseFiles)
-        names.insert(fs::path(paths.PhraseFile(file.name).path).filename().string());
-    for (const auto& key : packFiles)
-        names.insert(fs::path(key).filename().string());
-    for (const auto& folder : folders)
-        RemoveLeftTemporaries(folder, names);
+    for (const auto& key : packFiles) {
+        const PhraseFileLocation old = paths.PhraseFile(key);
+        if (!old.problem)
+            RemoveLeftoverTemps(old.path);
+    }
 
     std::vector<StagedFile> staged;
     auto discardAll = [&] {
-        for (const auto& file : staged)
+        for (auto& file : staged)
             DiscardStaged(file);
         removeCreatedFolders();
     };
@@ -596,9 +579,9 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
                            ? "nothing was replaced"
                            : "already replaced: " + JoinedNames(outcome.replaced) + "; " +
                                  std::string(kCategoryFileName) + " is still the old one";
-            return fail(staged[i].path, std::move(message));
+            return fail(staged[i].Path(), std::move(message));
         }
-        outcome.replaced.push_back(staged[i].path);
+        outcome.replaced.push_back(staged[i].Path());
     }
     for (const auto& folder : folders)
         SyncFolder(folder);

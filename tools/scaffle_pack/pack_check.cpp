@@ -33,16 +33,16 @@ class PackChecker {
     CheckReport Run() {
         const std::string path = paths_.CategoryFile();
         std::string problem;
-        const auto bytes = ReadWholeFile(path, MaxBytes(CategoryRecord::kLength), problem);
-        if (!bytes) {
+        const auto start = ReadFileStart(path, MaxBytes(CategoryRecord::kLength), problem);
+        if (!start) {
             Add(Severity::Error, path, 0, "cannot read the category file: " + problem);
         } else {
-            CheckCategoryFile(path, *bytes);
+            CheckCategoryFile(path, *start);
         }
         for (const Category& category : kCategories)
             report_.summaries.push_back(Summarise(std::string(category.name)));
         for (auto& summary : report_.summaries) {
-            if (summary.records == 0 && bytes && !bytes->empty())
+            if (summary.records == 0 && start && !start->bytes.empty())
                 Add(Severity::Warning, path, 0, NoRecordCarriesProblem(summary.name));
         }
         return std::move(report_);
@@ -55,43 +55,44 @@ class PackChecker {
         std::string fileKey;  // empty when the name is unsafe
     };
 
-    // One record more than the game reads, so that a longer file is reported, not refused.
+    // What the game reads of a file at most; the rest is only counted.
     static std::size_t MaxBytes(std::size_t recordLength) {
-        return static_cast<std::size_t>(kMaxRecords + 1) * recordLength;
+        return static_cast<std::size_t>(kMostRecords) * recordLength;
     }
 
     void Add(Severity severity, const std::string& file, long record, std::string message) {
         report_.findings.push_back({severity, file, 0, record, std::move(message)});
     }
 
-    // Splits bytes into records, reporting a bad length; a partial record is checked as the
-    // game reads it, padded with spaces.
-    std::vector<std::string_view> Records(const std::string& path, std::string_view bytes,
+    // Splits the records the game reads from the start of a file, reporting a bad length; a
+    // partial record is checked as the game reads it, padded with spaces.
+    std::vector<std::string_view> Records(const std::string& path, const FileStart& file,
                                           std::size_t length, const char* what) {
         std::vector<std::string_view> records;
-        if (bytes.empty()) {
+        if (file.length == 0) {
             Add(Severity::Error, path, 0, std::string("the file holds no ") + what);
             return records;
         }
-        if (bytes.size() % length != 0) {
-            Add(Severity::Error, path, static_cast<long>(bytes.size() / length) + 1,
-                "the file is " + std::to_string(bytes.size()) + " bytes long, not a whole number " +
+        if (file.length % length != 0) {
+            Add(Severity::Error, path, static_cast<long>(file.length / length) + 1,
+                "the file is " + std::to_string(file.length) + " bytes long, not a whole number " +
                     "of " + std::to_string(length) +
                     "-byte records, so its last record is partial");
         }
+        const std::string_view bytes = file.bytes;
         for (std::size_t at = 0; at < bytes.size(); at += length)
             records.push_back(bytes.substr(at, length));
-        if (static_cast<long>(records.size()) > kMaxRecords) {
+        const std::uint64_t held = (file.length + length - 1) / length;
+        if (held > static_cast<std::uint64_t>(kMostRecords)) {
             Add(Severity::Error, path, 0,
-                "the file holds " + std::to_string(records.size()) +
-                    " records; the game reads at most " + std::to_string(kMaxRecords));
-            records.resize(kMaxRecords);
+                "the file holds " + std::to_string(held) + " records; the game reads at most " +
+                    std::to_string(kMostRecords));
         }
         return records;
     }
 
-    void CheckCategoryFile(const std::string& path, std::string_view bytes) {
-        const auto records = Records(path, bytes, CategoryRecord::kLength, "category record");
+    void CheckCategoryFile(const std::string& path, const FileStart& file) {
+        const auto records = Records(path, file, CategoryRecord::kLength, "category record");
         for (std::size_t i = 0; i < records.size(); ++i) {
             const long number = static_cast<long>(i) + 1;
             const CategoryRecord record = CategoryRecord::Parse(records[i]);
@@ -134,13 +135,13 @@ class PackChecker {
             return file;
         }
         std::string problem;
-        const auto bytes = ReadWholeFile(path, MaxBytes(PhraseRecord::kLength), problem);
-        if (!bytes) {
+        const auto start = ReadFileStart(path, MaxBytes(PhraseRecord::kLength), problem);
+        if (!start) {
             Add(Severity::Error, path, 0, "cannot read the phrase file: " + problem);
             return file;
         }
         file.readable = true;
-        const auto records = Records(path, *bytes, PhraseRecord::kLength, "phrase");
+        const auto records = Records(path, *start, PhraseRecord::kLength, "phrase");
         std::map<std::string, long> firstRecord;
         for (std::size_t i = 0; i < records.size(); ++i) {
             const long number = static_cast<long>(i) + 1;

@@ -12,6 +12,7 @@
 #include "phrases/categories.h"
 #include "phrases/phrase_file_name.h"
 #include "phrases/read_only_file.h"
+#include "phrases/records.h"
 #include "phrases/text_encoding.h"
 #include "sound/cues.h"
 
@@ -32,25 +33,45 @@ std::optional<std::string> SpecialFileProblem(const std::string& path) {
                                       : "it is a device, not a file";
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes,
-                                         std::string& problem) {
+std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t maxBytes,
+                                       std::string& problem) {
     if (auto special = SpecialFileProblem(path)) {
         problem = *special;
         return std::nullopt;
     }
     try {
         const ReadOnlyFile file(path);
-        if (static_cast<std::uint64_t>(file.Length()) > maxBytes) {
-            problem = "it is " + std::to_string(file.Length()) + " bytes long, more than the " +
-                      std::to_string(maxBytes) + " that are read of such a file";
-            return std::nullopt;
-        }
-        return file.ReadAll();
+        const auto length = static_cast<std::uint64_t>(file.Length());
+        return FileStart{
+            file.ReadAt(0, static_cast<std::size_t>(std::min<std::uint64_t>(length, maxBytes))),
+            length};
     } catch (const FileProblem& failure) {
         const std::string what = failure.what();
         problem = what == "is missing" ? "there is no such file" : "it " + what;
         return std::nullopt;
     }
+}
+
+std::optional<std::string> ReadRecordsTheGameReads(const std::string& path,
+                                                   std::size_t recordLength, std::string& problem) {
+    auto start =
+        ReadFileStart(path, static_cast<std::size_t>(kMostRecords) * recordLength, problem);
+    if (!start)
+        return std::nullopt;
+    return std::move(start->bytes);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes,
+                                         std::string& problem) {
+    auto start = ReadFileStart(path, maxBytes, problem);
+    if (!start)
+        return std::nullopt;
+    if (start->length > maxBytes) {
+        problem = "it is " + std::to_string(start->length) + " bytes long, more than the " +
+                  std::to_string(maxBytes) + " that are read of such a file";
+        return std::nullopt;
+    }
+    return std::move(start->bytes);
 }
 
 bool LeadsOutOf(const std::string& folder, const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,6 @@
 // The source of a phrase file is its name followed by this.
 inline constexpr std::string_view kSourceSuffix = ".txt";
 inline constexpr std::string_view kCategorySourceName = "categories.txt";
-// Record numbers are signed 16-bit in the game.
-inline constexpr long kMaxRecords = 32767;
 // A source of 32767 phrases of 100 characters, each of up to 3 bytes in UTF-8, with room for
 // comments; nothing larger is read.
 inline constexpr std::size_t kMaxSourceBytes = 12u << 20;
@@ -21,6 +20,19 @@ inline constexpr std::size_t kMaxSourceBytes = 12u << 20;
 // A directory argument without trailing slashes ("data/phrases/" -> "data/phrases"), so that
 // the paths in messages read as the user would write them.
 std::string TidyDirectory(std::string directory);
+
+// At most the first maxBytes of a regular file, and the file's whole length; nothing with the
+// reason in problem, as ReadWholeFile gives it.
+struct FileStart {
+    std::string bytes;
+    std::uint64_t length = 0;
+};
+std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t maxBytes,
+                                       std::string& problem);
+
+// The records of a data file that the game reads: at most the first kMostRecords.
+std::optional<std::string> ReadRecordsTheGameReads(const std::string& path,
+                                                   std::size_t recordLength, std::string& problem);
 
 // The whole file, or nothing with the reason in problem ("there is no such file", ...). Only a
 // regular file is read (a link is followed): a pipe, a device or a folder is refused without

@@ -25,8 +25,7 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
     }
 
     std::string problem;
-    const auto bytes = ReadWholeFile(
-        path, static_cast<std::size_t>(kMaxRecords + 1) * CategoryRecord::kLength, problem);
+    const auto bytes = ReadRecordsTheGameReads(path, CategoryRecord::kLength, problem);
     if (!bytes) {
         fail(path, 0, "cannot read the category file: " + problem);
         return result;
@@ -53,8 +52,7 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
                  "the phrase file is a link that leads out of the program directory");
             continue;
         }
-        const auto phrases = ReadWholeFile(
-            phrasePath, static_cast<std::size_t>(kMaxRecords + 1) * PhraseRecord::kLength, problem);
+        const auto phrases = ReadRecordsTheGameReads(phrasePath, PhraseRecord::kLength, problem);
         if (!phrases) {
             fail(phrasePath, 0, "cannot read the phrase file: " + problem);
             continue;
