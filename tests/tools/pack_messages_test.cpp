@@ -66,12 +66,28 @@ INSTANTIATE_TEST_SUITE_P(
             "scaffle-pack: SRC/person.sfp.txt:2: warning: the word "
             "\"Supercalifragilisticexpialidocious\" is too wide for the board: its last 2 "
             "characters run past the right edge and cannot be seen\n"},
-        // Narrow letters: as many characters fit whole.
-        MessageCase{"NarrowWordOfTheSameLengthFits",
-                    {{"person.sfp.txt", "Albert Einstein\nMary Illiiiillliiiiilllliiiiiilllli\n"}},
+        // Hidden letters show as "_ ", so 33 of any letter but M and W fit, and 34 do not.
+        MessageCase{"WordOf33LettersFits",
+                    {{"person.sfp.txt", "Albert Einstein\nMary " + std::string(33, 'e') + "\n"}},
                     0,
                     0,
                     ""},
+        MessageCase{"WordOf34LettersDoesNot",
+                    {{"person.sfp.txt", "Albert Einstein\nMary " + std::string(34, 'e') + "\n"}},
+                    0,
+                    3,
+                    "scaffle-pack: SRC/person.sfp.txt:2: warning: the word \"" +
+                        std::string(34, 'e') +
+                        "\" is too wide for the board: its last character runs past the right "
+                        "edge and cannot be seen\n"},
+        MessageCase{"WideLettersShownOnceGuessedRunOffSooner",
+                    {{"person.sfp.txt", "Albert Einstein\nMary " + std::string(33, 'W') + "\n"}},
+                    0,
+                    3,
+                    "scaffle-pack: SRC/person.sfp.txt:2: warning: the word \"" +
+                        std::string(33, 'W') +
+                        "\" is too wide for the board: its last character runs past the right "
+                        "edge and cannot be seen\n"},
         MessageCase{"LongPhrase",
                     {{"thing.sfp.txt",
                       "Umbrella\n# long ones\nA Very Long Phrase That Goes On And On And On Past "
