@@ -361,7 +361,7 @@ class CoreMonkey {
 };
 
 TEST(CoreMonkeyTest, RandomActionsKeepTheRulesOfTheGame) {
-    const MonkeyRun run = MonkeyRun::FromEnvironment("core monkey", 100000);
+    const MonkeyRun run = MonkeyRun::FromEnvironment("core", 100000);
     CoreMonkey monkey(run.seed);
     monkey.Run(run.actions, run);
 }

@@ -13,7 +13,8 @@ struct MonkeyRun {
     std::uint64_t actions;
     std::uint64_t seed;
 
-    static MonkeyRun FromEnvironment(const char* name, std::uint64_t shortCount) {
+    // which is the monkey's name for scripts/monkey: "core" or "window".
+    static MonkeyRun FromEnvironment(const char* which, std::uint64_t shortCount) {
         MonkeyRun run{shortCount, 0};
         if (const char* actions = std::getenv("SCAFFLE_MONKEY_ACTIONS"); actions && *actions)
             run.actions = std::strtoull(actions, nullptr, 10);
@@ -22,11 +23,11 @@ struct MonkeyRun {
         else
             run.seed =
                 (static_cast<std::uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
-        std::printf("%s: %llu actions, seed %llu (repeat with: scripts/monkey %llu %llu)\n", name,
-                    static_cast<unsigned long long>(run.actions),
+        std::printf("%s monkey: %llu steps, seed %llu (repeat with: scripts/monkey %llu %llu %s)\n",
+                    which, static_cast<unsigned long long>(run.actions),
                     static_cast<unsigned long long>(run.seed),
                     static_cast<unsigned long long>(run.actions),
-                    static_cast<unsigned long long>(run.seed));
+                    static_cast<unsigned long long>(run.seed), which);
         std::fflush(stdout);
         return run;
     }
