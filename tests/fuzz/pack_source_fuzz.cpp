@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "phrases/category_flags.h"
-#include "phrases/phrase_file_name.h"
+#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
 #include "phrases/records.h"
 #include "phrases/scaffle_phrase.h"
@@ -76,7 +76,7 @@ void CheckBuiltPack(const PackPlan& plan, const std::string& out) {
     }
     for (const auto& file : plan.phraseFiles) {
         // The game's own reading of the name: "\\" separates folders too.
-        const std::string bytes = ReadFile(PhraseFilePath(out, file.name));
+        const std::string bytes = ReadFile(DataPaths(out).PhraseFile(file.name).path);
         Require(bytes.size() == file.phrases.size() * PhraseRecord::kLength,
                 "a phrase file holds one record per phrase");
         for (std::size_t i = 0; i < file.phrases.size(); ++i) {

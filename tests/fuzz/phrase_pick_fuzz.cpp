@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "phrases/category_flags.h"
+#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
 #include "phrases/records.h"
 #include "phrases/scaffle_phrase.h"
@@ -119,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRecordReaders(phraseBytes);
 
     if (!(options & 0x20))
-        WriteFile(CategoryFilePath(dir.Path()), categoryBytes);
+        WriteFile(DataPaths(dir.Path()).CategoryFile(), categoryBytes);
     if (!(options & 0x10))
         WriteFile(dir.File("p.sfp"), phraseBytes);
 

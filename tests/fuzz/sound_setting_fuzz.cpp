@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "phrases/data_paths.h"
 #include "phrases/records.h"
 #include "phrases/scaffle_phrase.h"
 #include "phrases/sound_setting.h"
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool soundsOn = options & 1;
     const bool present = !(options & 2);
     const std::string before(input.Rest());
-    const std::string path = CategoryFilePath(dir.Path());
+    const std::string path = DataPaths(dir.Path()).CategoryFile();
     if (present)
         WriteFile(path, before);
 

@@ -56,7 +56,7 @@ bool Selected(const CategoryFlags& flags, const std::string& category) {
 
 // Picks from kPhraseSet as the data files' picker does: only selected categories, a data
 // error when none is.
-class SetPicker : public PhrasePicker {
+class SetPicker : public PhraseSource {
   public:
     SetPicker(const CategoryFlags& flags, std::mt19937_64& random)
         : flags_(flags), random_(random) {}

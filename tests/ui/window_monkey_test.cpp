@@ -25,7 +25,7 @@
 #include <random>
 #include <thread>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "phrases/clock_random.h"
 #include "phrases/records.h"
 #include "tests/support/data_files.h"
@@ -51,7 +51,7 @@ class SeededRandom : public RandomSource {
 
 // The data files' picker, noting the misses at the start of each set-up: the letters
 // disabled since then that are not in the phrase are this puzzle's misses.
-class NotingPicker : public PhrasePicker {
+class NotingPicker : public PhraseSource {
   public:
     NotingPicker(const std::string& dir, const CategoryFlags& flags, RandomSource& random)
         : inner_(dir, flags, random) {}
@@ -71,7 +71,7 @@ class NotingPicker : public PhrasePicker {
     }
 
   private:
-    ScafflePhrasePicker inner_;
+    ScafflePhraseSource inner_;
 };
 
 // Ends the process when one event runs over its time: the event loop may be stuck, so nothing
@@ -136,7 +136,7 @@ class WindowMonkey {
         picker_ = std::make_unique<NotingPicker>(dir_.Path(), flags_, random_);
         main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
         picker_->wrongCount = [this] { return main_->TheGame().WrongCount(); };
-        main_->SetWavePlayer([this](const std::string& path) {
+        main_->SetPlayWave([this](const std::string& path) {
             played_ += 1;
             soundsOffPlayed_ |= !sounds_->isChecked() && path.ends_with("draw.wav");
         });
