@@ -3,8 +3,6 @@
 // Input: up to four files separated by the line "%%": categories.txt, a.sfp.txt, b.sfp.txt and
 // sub/c.sfp.txt; a file the input does not reach is absent.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "phrases/category_flags.h"
@@ -14,6 +12,7 @@
 #include "phrases/scaffle_phrase.h"
 #include "phrases/text_encoding.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/data_files.h"
 #include "tools/scaffle_pack/commands.h"
 #include "tools/scaffle_pack/pack_build.h"
 #include "tools/scaffle_pack/source_text.h"
@@ -31,17 +30,6 @@ class MiddleRandom : public RandomSource {
     void SeedFromClock() override {}
     float NextSingle() override { return 0.5f; }
 };
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void CheckSourceReader(std::string_view contents) {
     long lastLine = 0;
@@ -62,7 +50,7 @@ void CheckSourceReader(std::string_view contents) {
 
 // A built pack reads back record for record, and the game can pick from it.
 void CheckBuiltPack(const PackPlan& plan, const std::string& out) {
-    const std::string categories = ReadFile(fs::path(out) / "sfcat.sfc");
+    const std::string categories = ReadBytes(DataPaths(out).CategoryFile());
     Require(categories.size() == plan.categories.size() * CategoryRecord::kLength,
             "the category file holds one record per category line");
     for (std::size_t i = 0; i < plan.categories.size(); ++i) {
@@ -76,7 +64,7 @@ void CheckBuiltPack(const PackPlan& plan, const std::string& out) {
     }
     for (const auto& file : plan.phraseFiles) {
         // The game's own reading of the name: "\\" separates folders too.
-        const std::string bytes = ReadFile(DataPaths(out).PhraseFile(file.name).path);
+        const std::string bytes = ReadBytes(DataPaths(out).PhraseFile(file.name).path);
         Require(bytes.size() == file.phrases.size() * PhraseRecord::kLength,
                 "a phrase file holds one record per phrase");
         for (std::size_t i = 0; i < file.phrases.size(); ++i) {
@@ -116,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto end = rest.find(kSeparator);
         const std::string_view contents = rest.substr(0, end);
         CheckSourceReader(contents);
-        WriteFile(fs::path(source) / name, contents);
+        WriteBytes(source + "/" + name, std::string(contents));
         more = end != std::string_view::npos;
         if (more)
             rest.remove_prefix(end + kSeparator.size());

@@ -7,16 +7,16 @@
 // except-pick refuses phrases of odd length, bit 7: it refuses every phrase), the values of r
 // (3 bytes each, as 24-bit fractions), 2 bytes of category file length, the category file, and
 // the rest as the phrase file "p.sfp".
-#include <array>
-#include <fstream>
 #include <vector>
 
+#include "phrases/categories.h"
 #include "phrases/category_flags.h"
 #include "phrases/data_paths.h"
 #include "phrases/random_source.h"
 #include "phrases/records.h"
 #include "phrases/scaffle_phrase.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/data_files.h"
 
 namespace {
 
@@ -37,11 +37,6 @@ class InputRandom : public RandomSource {
   private:
     std::size_t next_ = 0;
 };
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 bool HasNoSurroundingSpaces(std::string_view text) {
     return text.empty() || (text.front() != ' ' && text.back() != ' ');
@@ -72,19 +67,9 @@ void CheckRecordReaders(std::string_view bytes) {
             "a phrase record reads back as written");
 }
 
-bool IsSelected(const std::string& category, const CategoryFlags& flags) {
-    const std::array<std::pair<const char*, std::int16_t>, 5> names = {{
-        {"Person", flags.CatPerson},
-        {"Thing", flags.CatThing},
-        {"Place", flags.CatPlace},
-        {"Movies", flags.CatMovie},
-        {"T.V. Shows", flags.CatTV},
-    }};
-    for (const auto& [name, flag] : names) {
-        if (category == name)
-            return flag == 1;
-    }
-    return false;
+bool IsSelected(const std::string& name, const CategoryFlags& flags) {
+    const Category* category = FindCategory(name);
+    return category && flags.*category->flag == 1;
 }
 
 void CheckPick(const ScafflePhrase& phrase, const CategoryFlags& flags) {
@@ -104,10 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t selection = input.Byte();
     const std::int16_t unselected = (selection & 0x20) ? -1 : 0;
     CategoryFlags flags;
-    std::int16_t* const slots[] = {&flags.CatPerson, &flags.CatThing, &flags.CatPlace,
-                                   &flags.CatMovie, &flags.CatTV};
-    for (int i = 0; i < 5; ++i)
-        *slots[i] = (selection >> i) & 1 ? 1 : unselected;
+    for (std::size_t i = 0; i < kCategories.size(); ++i)
+        flags.*kCategories[i].flag = (selection >> i) & 1 ? 1 : unselected;
 
     const std::uint8_t options = input.Byte();
     InputRandom random;
@@ -120,9 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRecordReaders(phraseBytes);
 
     if (!(options & 0x20))
-        WriteFile(DataPaths(dir.Path()).CategoryFile(), categoryBytes);
+        WriteBytes(DataPaths(dir.Path()).CategoryFile(), std::string(categoryBytes));
     if (!(options & 0x10))
-        WriteFile(dir.File("p.sfp"), phraseBytes);
+        WriteBytes(dir.File("p.sfp"), std::string(phraseBytes));
 
     const auto isUnwanted = [options](std::string_view phrase) {
         return (options & 0x80) || ((options & 0x40) && phrase.size() % 2 == 1);

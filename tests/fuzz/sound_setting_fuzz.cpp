@@ -3,26 +3,15 @@
 // Input: one byte of options (bit 0: the setting to save is on; bit 1: there is no category
 // file), then the category file.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "phrases/data_paths.h"
 #include "phrases/records.h"
 #include "phrases/scaffle_phrase.h"
 #include "phrases/sound_setting.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/data_files.h"
 
 namespace {
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::size_t EntryCount(const std::string& dir) {
     std::size_t count = 0;
@@ -43,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before(input.Rest());
     const std::string path = DataPaths(dir.Path()).CategoryFile();
     if (present)
-        WriteFile(path, before);
+        WriteBytes(path, before);
 
     // Only the first record's Setting counts; nothing readable means on.
     const bool expectedLoad =
@@ -57,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(EntryCount(dir.Path()) == 0, "a save creates no category file");
         return 0;
     }
-    const std::string after = ReadFile(path);
+    const std::string after = ReadBytes(path);
     if (before.size() < CategoryRecord::kLength) {
         Require(problem.has_value(), "a file shorter than a record is refused");
         Require(after == before, "a refused save changes nothing");

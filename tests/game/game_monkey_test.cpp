@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "phrases/categories.h"
 #include "phrases/scaffle_phrase.h"
 #include "phrases/text_encoding.h"
 #include "tests/game/recording_view.h"
@@ -42,16 +43,9 @@ const std::vector<SetPhrase> kPhraseSet = {
     {"T.V. Shows", "\xE9t\xE9 IS HERE"},
 };
 
-bool Selected(const CategoryFlags& flags, const std::string& category) {
-    const std::pair<const char*, std::int16_t> names[] = {
-        {"Person", flags.CatPerson}, {"Thing", flags.CatThing},   {"Place", flags.CatPlace},
-        {"Movies", flags.CatMovie},  {"T.V. Shows", flags.CatTV},
-    };
-    for (const auto& [name, flag] : names) {
-        if (category == name)
-            return flag == 1;
-    }
-    return false;
+bool Selected(const CategoryFlags& flags, const std::string& name) {
+    const Category* category = FindCategory(name);
+    return category && flags.*category->flag == 1;
 }
 
 // Picks from kPhraseSet as the data files' picker does: only selected categories, a data
@@ -238,13 +232,12 @@ class CoreMonkey {
     }
 
     std::string ChangeCategories() {
-        std::int16_t* const slots[] = {&flags_.CatPerson, &flags_.CatThing, &flags_.CatPlace,
-                                       &flags_.CatMovie, &flags_.CatTV};
         std::string action = "categories";
-        for (std::int16_t* slot : slots) {
-            const unsigned roll = random_() % 10;
-            *slot = roll < 6 ? 1 : roll < 9 ? 0 : static_cast<std::int16_t>(roll == 9 ? -1 : 2);
-            action += " " + std::to_string(*slot);
+        for (const Category& category : kCategories) {
+            const unsigned roll = random_() % 12;
+            std::int16_t& flag = flags_.*category.flag;
+            flag = roll < 7 ? 1 : roll < 10 ? 0 : roll == 10 ? -1 : 2;
+            action += " " + std::to_string(flag);
         }
         game_.CategoriesChanged();
         return action;
