@@ -6,7 +6,8 @@
 // how many values of r follow; bit 4: no phrase file; bit 5: no category file; bit 6: the
 // except-pick refuses phrases of odd length, bit 7: it refuses every phrase), the values of r
 // (3 bytes each, as 24-bit fractions), 2 bytes of category file length, the category file, and
-// the rest as the phrase file "p.sfp".
+// the rest as the phrase file "p.sfp". scaffle-pack check and list then read the same folder.
+#include <sstream>
 #include <vector>
 
 #include "phrases/categories.h"
@@ -17,6 +18,7 @@
 #include "phrases/scaffle_phrase.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/data_files.h"
+#include "tools/scaffle_pack/commands.h"
 
 namespace {
 
@@ -79,6 +81,27 @@ void CheckPick(const ScafflePhrase& phrase, const CategoryFlags& flags) {
             "a picked phrase is one stripped record");
 }
 
+// scaffle-pack reads the same files: when its check finds no error, a pick among all five
+// categories must succeed; and list never fails where check passed.
+void CheckPackCheck(const std::string& dir, RandomSource& random) {
+    std::ostringstream out, err;
+    const int status = RunScafflePack({"check", dir}, out, err);
+    Require(status == kExitOk || status == kExitWarnings || status == kExitProblems,
+            "check ends with one of its exit codes");
+    if (status == kExitProblems)
+        return;
+    const CategoryFlags everything;
+    try {
+        ScafflePhrase pick(dir, everything, random);
+    } catch (const PhraseDataError& error) {
+        Require(false,
+                std::string("the game picks from a pack that check passed: ") + error.what());
+    }
+    std::ostringstream listed, listErrors;
+    Require(RunScafflePack({"list", dir}, listed, listErrors) == kExitOk,
+            "list reads a pack that check passed: " + listErrors.str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -125,5 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const PhraseDataError& error) {
         Require(std::string_view(error.what()).size() > 0, "a data error says what is wrong");
     }
+    CheckPackCheck(dir.Path(), random);
     return 0;
 }
