@@ -22,41 +22,13 @@ start_x_server
 "$work/scaffle95" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-# The id of a window named exactly $1 other than the main window, once it is shown.
-other_window() {
-    local id
-    for _ in $(seq 100); do
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            [ "$id" != "${window:-}" ] && { echo "$id"; return 0; }
-        done
-        sleep 0.2
-    done
-    return 1
-}
-
-# Without a window manager keys go to the window that has the input focus.
-press() {
-    timeout 10 xdotool windowfocus --sync "$1" || fail "window $1 took no focus"
-    sleep 0.3
-    xdotool key --delay 100 "${@:2}"
-}
-
-# Waits for the game to end and prints its exit status.
-exit_status() {
-    local status=0
-    timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end"
-    wait "$game_pid" || status=$?
-    game_pid=
-    echo "$status"
-}
-
 window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
     fail "no window named \"Scaffle 95\" appeared"
 
 if [ "$scenario" = no-data ]; then
     box=$(other_window "Scaffle 95") || fail "no box explained the missing category file"
     press "$box" Return
-    status=$(exit_status)
+    wait_for_exit 20
     [ "$status" = 1 ] || fail "the game ended with status $status instead of 1"
     echo "ended: the missing data was explained and the status is 1"
     exit 0
@@ -77,7 +49,7 @@ notice=$(other_window "Scaffle 95") || fail "no notice said that every phrase ha
 press "$notice" Return
 sleep 0.5
 press "$window" ctrl+s alt+f x
-status=$(exit_status)
+wait_for_exit 20
 [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
 setting=$(dd if="$work/sfcat.sfc" bs=1 skip=90 count=3 2>/dev/null)
 [ "$setting" = "On " ] || fail "File > Exit stored \"$setting\" instead of \"On \""
