@@ -312,11 +312,20 @@ TEST(PackSafetyTest, PhraseFilesOfTheOldPackAndLeftPhraseFilesAreReplaced) {
     EXPECT_EQ(ReadBytes(scene.target.File("old.sfp")), PhraseFileBytes({"New Phrase"}));
 }
 
-TEST(PackSafetyTest, ArgumentThatIsNotUtf8IsNotEchoed) {
+TEST(PackSafetyTest, ArgumentsThatAreNoTextAreNotEchoed) {
     Scene scene;
-    const ToolRun run = RunTool({"list", scene.target.Path(), "Caf\xE9\x1B[2J"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(IsPlainText(run.err)) << run.err;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"list", scene.target.Path(), "Caf\xE9\x1B[2J"},
+             {"list", scene.target.Path(), "Movies\x1B[2J"},
+             {"check", scene.target.Path() + "/\x1B[2J\xE9"},
+             {"build", scene.source.Path() + "/\x1B]0;title\x07", scene.target.Path()},
+             {"\x1B[2Jmake"},
+             {"check", "--\x1B[2J"}}) {
+        const ToolRun run = RunTool(args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(IsPlainText(run.err)) << run.err;
+        EXPECT_TRUE(IsPlainText(run.out)) << run.out;
+    }
 }
 
 // --- Builds killed at any moment ---------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 
+#include "phrases/text_encoding.h"
 #include "tools/scaffle_pack/pack_build.h"
 #include "tools/scaffle_pack/pack_check.h"
 #include "tools/scaffle_pack/pack_files.h"
@@ -136,8 +137,9 @@ bool IsHelp(const std::string& arg) {
 }
 
 int Usage(std::ostream& err, const std::string& problem, const std::string& command) {
-    err << "scaffle-pack: " << problem << "; run \"scaffle-pack " << command
-        << (command.empty() ? "" : " ") << "--help\" for how to use it\n";
+    err << "scaffle-pack: " << PrintableFileName(problem) << "; run \"scaffle-pack "
+        << PrintableFileName(command) << (command.empty() ? "" : " ")
+        << "--help\" for how to use it\n";
     return kExitUsage;
 }
 
@@ -171,8 +173,8 @@ int Build(const std::string& sourceDir, const std::string& programDir, bool stri
     long phrases = 0;
     for (const auto& file : outcome.plan.phraseFiles)
         phrases += static_cast<long>(file.phrases.size());
-    out << "Wrote " << DataPaths(TidyDirectory(programDir)).CategoryFile() << " ("
-        << Plural(static_cast<long>(outcome.plan.categories.size()), "record", "records")
+    out << "Wrote " << PrintableFileName(DataPaths(TidyDirectory(programDir)).CategoryFile())
+        << " (" << Plural(static_cast<long>(outcome.plan.categories.size()), "record", "records")
         << ", sounds " << outcome.soundSetting << (outcome.settingKept ? ", kept" : "") << ") and "
         << Plural(static_cast<long>(outcome.plan.phraseFiles.size()), "phrase file", "phrase files")
         << " (" << Plural(phrases, "phrase", "phrases") << ")";
@@ -194,7 +196,8 @@ int Check(const std::string& programDir, std::ostream& out, std::ostream& err) {
     }
     const long errors = CountErrors(report.findings);
     const long warnings = CountWarnings(report.findings);
-    out << TidyDirectory(programDir) << ": " << Plural(phrases, "phrase", "phrases") << "; ";
+    out << PrintableFileName(TidyDirectory(programDir)) << ": "
+        << Plural(phrases, "phrase", "phrases") << "; ";
     if (errors == 0 && warnings == 0) {
         out << "no problem found\n";
         return kExitOk;

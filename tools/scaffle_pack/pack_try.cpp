@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "phrases/text_encoding.h"
 #include "sound/cues.h"
 #include "tools/scaffle_pack/commands.h"
 #include "tools/scaffle_pack/pack_build.h"
@@ -98,7 +99,8 @@ int Play(const std::string& game, std::ostream& err) {
         return 128 + gStopSignal;  // asked to stop while the pack was being made
     const pid_t child = ::fork();
     if (child < 0) {
-        err << "scaffle-pack: cannot start " << game << ": " << std::strerror(errno) << "\n";
+        err << "scaffle-pack: cannot start " << PrintableFileName(game) << ": "
+            << std::strerror(errno) << "\n";
         return kExitProblems;
     }
     if (child == 0) {
@@ -108,8 +110,8 @@ int Play(const std::string& game, std::ostream& err) {
         ::signal(SIGHUP, SIG_DFL);
         const std::string name = fs::path(game).filename().string();
         ::execl(game.c_str(), name.c_str(), static_cast<char*>(nullptr));
-        const std::string message =
-            "scaffle-pack: cannot start " + game + ": " + std::strerror(errno) + "\n";
+        const std::string message = "scaffle-pack: cannot start " + PrintableFileName(game) + ": " +
+                                    std::strerror(errno) + "\n";
         [[maybe_unused]] const auto written = ::write(2, message.data(), message.size());
         ::_exit(127);
     }
@@ -134,7 +136,8 @@ int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostrea
     struct stat status {};
     if (::stat(game.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
         ::access(game.c_str(), X_OK) != 0) {
-        err << "scaffle-pack: " << game << ": there is no game program there; name it with "
+        err << "scaffle-pack: " << PrintableFileName(game)
+            << ": there is no game program there; name it with "
             << "--game PATH\n";
         return kExitProblems;
     }
@@ -163,7 +166,8 @@ int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostrea
         }
         folder = temporary.Path();
     } else if (fs::equivalent(folder, gameFolder, error)) {
-        err << "scaffle-pack: " << folder << " is the game's own folder; try never changes the "
+        err << "scaffle-pack: " << PrintableFileName(folder)
+            << " is the game's own folder; try never changes the "
             << "game's data, so keep the pack in another folder\n";
         return kExitProblems;
     }
@@ -172,7 +176,7 @@ int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostrea
     for (const auto& finding : built.findings)
         err << "scaffle-pack: " << FormatFinding(finding, true) << "\n";
     if (!built.built) {
-        err << "scaffle-pack: the pack could not be built in " << folder
+        err << "scaffle-pack: the pack could not be built in " << PrintableFileName(folder)
             << "; nothing was started\n";
         return kExitProblems;
     }
@@ -181,8 +185,8 @@ int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostrea
     const std::string gameCopy = folder + "/" + fs::path(game).filename().string();
     fs::copy_file(game, gameCopy, fs::copy_options::overwrite_existing, error);
     if (error) {
-        err << "scaffle-pack: cannot copy the game into " << folder << ": " << error.message()
-            << "\n";
+        err << "scaffle-pack: cannot copy the game into " << PrintableFileName(folder) << ": "
+            << error.message() << "\n";
         return kExitProblems;
     }
     for (const Cue cue : {Cue::Miss, Cue::Solved, Cue::FigureComplete}) {
@@ -192,7 +196,8 @@ int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostrea
                           fs::copy_options::overwrite_existing, error);
     }
 
-    out << "scaffle-pack: playing the pack of " << TidyDirectory(sourceDir) << " in " << folder
+    out << "scaffle-pack: playing the pack of " << PrintableFileName(TidyDirectory(sourceDir))
+        << " in " << PrintableFileName(folder)
         << (options.keep.empty() ? ", which is removed when the game ends" : "") << std::endl;
     return Play(gameCopy, err);
 }
