@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QResizeEvent>
 #include <QtDebug>
+#include <cmath>
 
 #include "ui/twips.h"
 
@@ -16,6 +17,9 @@ constexpr int kPenWidth = 2;
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// Antialiased edges reach up to a pixel beyond a shape's outline.
+constexpr double kEdgeMargin = 1.0;
 
 QImage WhiteImage(QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -73,6 +77,12 @@ void BoardCanvas::Clear() {
     update();
 }
 
+// A guess changes a few letters and strokes; only they are shown again, not the whole board.
+void BoardCanvas::ShowChanged(const QRectF& drawn) {
+    const QRectF margin = drawn.adjusted(-kEdgeMargin, -kEdgeMargin, kEdgeMargin, kEdgeMargin);
+    update(margin.toAlignedRect().translated(contentsRect().topLeft()));
+}
+
 void BoardCanvas::SetForeColour(PaletteColour colour) {
     foreColour_ = PaletteQColor(colour);
 }
@@ -99,9 +109,12 @@ void BoardCanvas::DrawText(const QString& text) {
     painter.setFont(font());
     painter.setPen(foreColour_);
     // The text position is the top-left of the text; the painter wants the baseline.
-    painter.drawText(
-        QPointF(TwipsToPixelsF(currentX_), TwipsToPixelsF(currentY_) + metrics.ascent()), text);
-    update();
+    const QPointF baseline(TwipsToPixelsF(currentX_), TwipsToPixelsF(currentY_) + metrics.ascent());
+    painter.drawText(baseline, text);
+    // Italic glyphs lean out of their advance, so the ink and the text's box both count.
+    const QRectF box(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
+                     metrics.height());
+    ShowChanged(box.united(metrics.boundingRect(text).translated(baseline)));
 }
 
 void BoardCanvas::Print(std::string_view text) {
@@ -133,9 +146,11 @@ void BoardCanvas::Line(float x1, float y1, float x2, float y2) {
     QPainter painter(&drawing_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(BoardPen());
-    painter.drawLine(QPointF(TwipsToPixelsF(x1), TwipsToPixelsF(y1)),
-                     QPointF(TwipsToPixelsF(x2), TwipsToPixelsF(y2)));
-    update();
+    const QPointF from(TwipsToPixelsF(x1), TwipsToPixelsF(y1));
+    const QPointF to(TwipsToPixelsF(x2), TwipsToPixelsF(y2));
+    painter.drawLine(from, to);
+    const double halfPen = kPenWidth / 2.0;
+    ShowChanged(QRectF(from, to).normalized().adjusted(-halfPen, -halfPen, halfPen, halfPen));
 }
 
 void BoardCanvas::Circle(float centreX, float centreY, float radius) {
@@ -144,8 +159,10 @@ void BoardCanvas::Circle(float centreX, float centreY, float radius) {
     painter.setPen(BoardPen());
     painter.setBrush(Qt::NoBrush);
     const double r = TwipsToPixelsF(radius);
-    painter.drawEllipse(QPointF(TwipsToPixelsF(centreX), TwipsToPixelsF(centreY)), r, r);
-    update();
+    const QPointF centre(TwipsToPixelsF(centreX), TwipsToPixelsF(centreY));
+    painter.drawEllipse(centre, r, r);
+    const double reach = std::abs(r) + kPenWidth / 2.0;
+    ShowChanged(QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach));
 }
 
 // The picture lands on the nearest whole pixel, one picture pixel per board pixel: (4500, 1000)
@@ -153,15 +170,21 @@ void BoardCanvas::Circle(float centreX, float centreY, float radius) {
 void BoardCanvas::PaintGallows(float x, float y) {
     QPainter painter(&drawing_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(TwipsToPixels(x), TwipsToPixels(y)), gallows_);
-    update();
+    const QPoint corner(TwipsToPixels(x), TwipsToPixels(y));
+    painter.drawImage(corner, gallows_);
+    ShowChanged(QRectF(QRect(corner, gallows_.size())));
 }
 
+// The kept drawing covers everything inside the border, so only the exposed part of it is
+// copied, and the border is drawn only when it was exposed.
 void BoardCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = contentsRect();
-    painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(area.topLeft(), drawing_);
+    const QRect exposed = event->rect() & area;
+    if (!exposed.isEmpty())
+        painter.drawImage(exposed.topLeft(), drawing_, exposed.translated(-area.topLeft()));
+    if (area.contains(event->rect()))
+        return;
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
