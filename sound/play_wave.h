@@ -7,7 +7,8 @@ class WavePlayer;
 
 // Plays a wave file to its end and only then returns. Never reports a failure: an empty path,
 // a name not ending in "WAV" (any case), a missing, hidden or non-regular file, or any audio
-// error returns at once, silently. The audio player is created at the first call.
+// error returns at once, silently. The audio player, SDL in a module beside the executable, is
+// loaded at the first call that gets past these checks.
 void PlayWave(const std::string& path);
 
 // PlayWave's checks with the probe and the player supplied by the caller. The probe is asked
