@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class FileProbe;
@@ -10,6 +11,10 @@ class WavePlayer;
 // error returns at once, silently. The audio player, SDL in a module beside the executable, is
 // loaded at the first call that gets past these checks.
 void PlayWave(const std::string& path);
+
+// PlayWave or a stand-in with its contract. The windows play every cue through one, so a test
+// can note what would be played instead of hearing it.
+using PlayWaveFunction = std::function<void(const std::string& path)>;
 
 // PlayWave's checks with the probe and the player supplied by the caller. The probe is asked
 // only about a path whose last three characters are "WAV" in any case; the player gets the path

@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "phrases/records.h"
 #include "ui/main_window.h"
 
@@ -143,19 +143,19 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     WriteFile(dir.path(), "sfcat.sfc", CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
-    std::string phrases;
+    std::string phraseRecords;
     for (const char* phrase : kPhrases)
-        phrases += PhraseRecord{phrase}.Serialize();
-    WriteFile(dir.path(), "bench.sfp", phrases);
+        phraseRecords += PhraseRecord{phrase}.Serialize();
+    WriteFile(dir.path(), "bench.sfp", phraseRecords);
 
     MessageAnswerer answerer;
     app.installEventFilter(&answerer);
     CategoryFlags flags;
     SeededRandom random;
     const std::string programDir = dir.path().toStdString();
-    ScafflePhrasePicker picker(programDir, flags, random);
-    Main window(programDir, picker, random, flags);
-    window.SetWavePlayer([](const std::string&) {});
+    ScafflePhraseSource phrases(programDir, flags, random);
+    Main window(programDir, phrases, random, flags);
+    window.SetPlayWave([](const std::string&) {});
     if (!window.ShowAndStartUp()) {
         std::fprintf(stderr, "long_session_bench: start-up failed\n");
         return 2;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -11,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "modal_watch.h"
 #include "phrases/records.h"
 #include "program_dir.h"
@@ -21,10 +22,10 @@
 
 namespace {
 
-// The data files' picker, noting the window's pointer at every pick.
-class PointerSpyPicker : public PhrasePicker {
+// The phrases of the data files, noting the window's pointer at every pick.
+class PointerSpySource : public PhraseSource {
   public:
-    PointerSpyPicker(const std::string& programDir, const CategoryFlags& flags,
+    PointerSpySource(const std::string& programDir, const CategoryFlags& flags,
                      RandomSource& random)
         : inner_(programDir, flags, random) {}
 
@@ -48,7 +49,7 @@ class PointerSpyPicker : public PhrasePicker {
             pointers_.push_back(window_->cursor().shape());
     }
 
-    ScafflePhrasePicker inner_;
+    ScafflePhraseSource inner_;
     const QWidget* window_ = nullptr;
     std::vector<Qt::CursorShape> pointers_;
 };
@@ -59,10 +60,10 @@ class MainTest : public ::testing::Test {
 
     void Start() {
         main_.reset();
-        picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
-        main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
-        picker_->Watch(main_.get());
-        main_->SetWavePlayer([this](const std::string& path) { played_.push_back(path); });
+        phrases_ = std::make_unique<PointerSpySource>(dir_.Path(), flags_, random_);
+        main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
+        phrases_->Watch(main_.get());
+        main_->SetPlayWave([this](const std::string& path) { played_.push_back(path); });
         main_->SetProgramEnd([this] { ++ended_; });
         ASSERT_TRUE(main_->ShowAndStartUp());
         main_->activateWindow();
@@ -113,15 +114,15 @@ class MainTest : public ::testing::Test {
     ProgramDir dir_;
     CategoryFlags flags_;
     FirstRecordRandom random_;
-    std::unique_ptr<PointerSpyPicker> picker_;
+    std::unique_ptr<PointerSpySource> phrases_;
     std::unique_ptr<Main> main_;
     std::vector<std::string> played_;
     int ended_ = 0;
 };
 
 TEST_F(MainTest, BeforeStartUpTheWindowShowsItsDesignState) {
-    picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
-    main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
+    phrases_ = std::make_unique<PointerSpySource>(dir_.Path(), flags_, random_);
+    main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("lblCat"))->text(),
               QStringLiteral("Label1"));
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
@@ -132,6 +133,19 @@ TEST_F(MainTest, BeforeStartUpTheWindowShowsItsDesignState) {
     EXPECT_EQ(timer->interval(), 100);
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(EnabledLetters(), 26);
+}
+
+// One gallows picture: the hidden imgPlatform holds it and the board paints that one.
+TEST_F(MainTest, BoardPaintsThePictureTheHiddenPlatformHolds) {
+    Start();
+    auto* platform = main_->findChild<QLabel*>(QStringLiteral("imgPlatform"));
+    ASSERT_NE(platform, nullptr);
+    EXPECT_FALSE(platform->isVisible());
+    const QImage held = platform->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(held.size(), QSize(210, 171));
+    auto* board = main_->findChild<BoardCanvas*>(QStringLiteral("picBoard"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->Drawing().copy(QRect(QPoint(300, 67), held.size())), held);
 }
 
 TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
@@ -146,13 +160,13 @@ TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
 
 TEST_F(MainTest, HourglassDuringStartUpAndNewGameOnly) {
     Start();
-    ASSERT_EQ(picker_->Pointers().size(), 1u);
-    EXPECT_EQ(picker_->Pointers()[0], Qt::WaitCursor);
+    ASSERT_EQ(phrases_->Pointers().size(), 1u);
+    EXPECT_EQ(phrases_->Pointers()[0], Qt::WaitCursor);
     EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
 
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_EQ(picker_->Pointers().size(), 2u);
-    EXPECT_EQ(picker_->Pointers()[1], Qt::WaitCursor);
+    ASSERT_EQ(phrases_->Pointers().size(), 2u);
+    EXPECT_EQ(phrases_->Pointers()[1], Qt::WaitCursor);
     EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -279,6 +293,29 @@ TEST_F(MainTest, GameOverTextGrowsAtTheTimersTicks) {
     EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(0, 0, 0));
 }
 
+// A coarse timer lets ticks drift by 5% either way; the text must keep to 100 ms.
+TEST_F(MainTest, GameOverTimerIsPreciseAndNeverTicksEarly) {
+    Start();
+    for (char miss : std::string("BDEFGHIJKL"))
+        Click(miss);
+    auto* timer = main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"));
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer->interval(), 100);
+
+    main_->StopGameOverTimer();
+    QElapsedTimer sinceStart;
+    qint64 firstTickMs = -1;
+    const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, [&] {
+        firstTickMs = firstTickMs < 0 ? sinceStart.elapsed() : firstTickMs;
+    });
+    sinceStart.start();
+    main_->StartGameOverTimer();
+    EXPECT_TRUE(WaitUntil([&] { return firstTickMs >= 0; }));
+    QObject::disconnect(watch);
+    EXPECT_GE(firstTickMs, 100);
+}
+
 TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
     Start();
     Click('C');
@@ -394,7 +431,7 @@ TEST_P(MainGeometryTest, ControlSitsAtItsTwips) {
         // Measured inside the board's border.
         auto* board = qobject_cast<BoardCanvas*>(widget->parentWidget());
         ASSERT_NE(board, nullptr);
-        placed.translate(-board->DrawingOrigin());
+        placed.translate(-board->contentsRect().topLeft());
     } else {
         EXPECT_EQ(widget->parentWidget(), main_->centralWidget());
     }
@@ -587,6 +624,58 @@ TEST_F(MainTest, MenusHoldTheirEntriesInOrder) {
     EXPECT_TRUE(Action("mnuSounds")->isCheckable());
 }
 
+// The phrase is CAT; every other letter is a miss.
+struct CueCase {
+    const char* name;
+    bool soundsOn;
+    std::string before;  // guesses that lead up to the observed ones
+    std::string guesses;
+    bool solves;
+    std::vector<std::string> played;  // files in the program directory, in order
+};
+
+void PrintTo(const CueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainCueTest : public MainTest, public ::testing::WithParamInterface<CueCase> {};
+
+TEST_P(MainCueTest, GuessesPlayTheirCues) {
+    Start();
+    Action("mnuSounds")->setChecked(GetParam().soundsOn);
+    for (char letter : GetParam().before)
+        Click(letter);
+    played_.clear();
+    ShownMessage won;
+    if (GetParam().solves)
+        AcceptNextMessage(won);
+    for (char letter : GetParam().guesses)
+        Click(letter);
+
+    EXPECT_EQ(won.shown, GetParam().solves);
+    std::vector<std::string> expected;
+    for (const std::string& file : GetParam().played)
+        expected.push_back(dir_.Path() + "/" + file);
+    EXPECT_EQ(played_, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guesses, MainCueTest,
+    ::testing::Values(
+        CueCase{"MissPlaysDraw", true, "", "Q", false, {"draw.wav"}},
+        CueCase{
+            "EachMissPlaysDrawAgain", true, "", "QRS", false, {"draw.wav", "draw.wav", "draw.wav"}},
+        CueCase{"HitPlaysNothing", true, "", "CA", false, {}},
+        CueCase{"SolvePlaysClap", true, "", "CAT", true, {"clap.wav"}},
+        CueCase{"SolveAfterMissesPlaysOnlyClap", true, "QR", "CAT", true, {"clap.wav"}},
+        CueCase{
+            "TenthMissPlaysDrawThenDead", true, "BDEFGHIJK", "L", false, {"draw.wav", "dead.wav"}},
+        CueCase{"AfterTheGameIsOverNothingPlays", true, "BDEFGHIJKL", "CMNO", false, {}},
+        CueCase{"SoundsOffMissPlaysNothing", false, "", "Q", false, {}},
+        CueCase{"SoundsOffSolvePlaysNothing", false, "", "CAT", true, {}},
+        CueCase{"SoundsOffTenthMissPlaysNothing", false, "BDEFGHIJK", "L", false, {}}),
+    [](const ::testing::TestParamInfo<CueCase>& info) { return std::string(info.param.name); });
+
 TEST_F(MainTest, CtrlSTogglesSoundsAndTheNextCueFollows) {
     Start();
     QAction* sounds = Action("mnuSounds");
@@ -651,7 +740,9 @@ TEST_P(MainExitTest, ExitStoresTheSoundSettingAndTheNextStartReadsIt) {
     const std::string after = dir_.ReadFile("sfcat.sfc");
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, 90), before.substr(0, 90));
-    EXPECT_EQ(after.substr(90), PadField(soundsOn ? "On" : "Off", 100));
+    // The Setting field, bytes 90-189.
+    EXPECT_EQ(after.substr(90),
+              soundsOn ? "On" + std::string(98, ' ') : "Off" + std::string(97, ' '));
 
     Start();
     EXPECT_EQ(Action("mnuSounds")->isChecked(), soundsOn);

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "modal_watch.h"
 #include "program_dir.h"
 #include "tests/support/mapped_files.h"
@@ -37,14 +37,14 @@ class SoundsOffTest : public testing::Test {
     ProgramDir dir_;
     CategoryFlags flags_;
     FirstRecordRandom random_;
-    std::unique_ptr<ScafflePhrasePicker> picker_;
+    std::unique_ptr<ScafflePhraseSource> phrases_;
     std::unique_ptr<Main> window_;
 };
 
 TEST_F(SoundsOffTest, ASolveAndAGameOverLoadNothingUntilSoundsAreOn) {
     ASSERT_EQ(MappedAudioLibrary(), "") << "mapped before the game started";
-    picker_ = std::make_unique<ScafflePhrasePicker>(dir_.Path(), flags_, random_);
-    window_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
+    phrases_ = std::make_unique<ScafflePhraseSource>(dir_.Path(), flags_, random_);
+    window_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
     ASSERT_TRUE(window_->ShowAndStartUp());
     ASSERT_FALSE(window_->SoundsOn());
 
