@@ -1,7 +1,7 @@
 // A long session through the real window (offscreen, sounds off): 10,000 puzzles of clicked
 // hits and misses, solves with their "You Won!!" box, game overs followed by File > New Game,
-// and the notice that every phrase has been played. Prints the resident memory after 100 and
-// after 10,000 puzzles; exits 1 when it grew by 1 MiB or more.
+// and the notice that every phrase has been played. Prints the resident memory after 100
+// puzzles and every 1,000 up to 10,000; exits 1 when it grew by 1 MiB or more after puzzle 100.
 // Run by hand: build/bench/ui/long_session_bench [PUZZLES]
 
 #include <QAction>
@@ -165,15 +165,16 @@ int main(int argc, char** argv) {
     long early = 0;
     for (int number = 0; number < puzzles; ++number) {
         session.PlayPuzzle(number);
-        if (number + 1 == kEarly)
-            early = ResidentKib();
-        if ((number + 1) % 1000 == 0)
-            std::fprintf(stderr, "\r%d puzzles", number + 1);
+        // Every thousand too, so a slow leak shows as a steady rise, not only in the total.
+        if (number + 1 == kEarly || (number + 1) % 1000 == 0) {
+            const long resident = ResidentKib();
+            std::printf("resident after %5d puzzles: %ld KiB\n", number + 1, resident);
+            if (number + 1 == kEarly)
+                early = resident;
+        }
     }
     const long late = ResidentKib();
-    std::fprintf(stderr, "\n");
-    std::printf("resident after %d puzzles: %ld KiB\n", kEarly, early);
-    std::printf("resident after %d puzzles: %ld KiB\n", puzzles, late);
-    std::printf("growth: %ld KiB (%d message boxes answered)\n", late - early, answerer.answered);
+    std::printf("growth from %d to %d puzzles: %ld KiB (%d message boxes answered)\n", kEarly,
+                puzzles, late - early, answerer.answered);
     return late - early < 1024 ? 0 : 1;
 }
