@@ -3,12 +3,10 @@
 #include "game/phrase_source.h"
 #include "phrases/category_flags.h"
 #include "phrases/clock_random.h"
-#include "ui/art_resources.h"
 #include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(ScaffleIcon());
 
     const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
     CategoryFlags flags;
@@ -16,6 +14,8 @@ int main(int argc, char* argv[]) {
     ScafflePhraseSource phrases(programDir, flags, random);
 
     Main window(programDir, phrases, random, flags);
+    // The dialogs show the main window's icon: one icon, read once.
+    QApplication::setWindowIcon(window.windowIcon());
     if (!window.ShowAndStartUp())
         return 1;
     return QApplication::exec();

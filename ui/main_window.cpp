@@ -192,7 +192,6 @@ void Main::BuildMenus() {
     connect(mnuHelpAbout, &QAction::triggered, this, &Main::AboutCommand);
 }
 
-// The picture is first painted by the start-up, so it is decoded once the window is shown.
 void Main::LoadGallowsPicture() {
     imgPlatform_->setPixmap(GallowsPicture());
     if (imgPlatform_->pixmap().isNull())
@@ -201,12 +200,13 @@ void Main::LoadGallowsPicture() {
     picBoard_->SetGallowsPicture(imgPlatform_->pixmap());
 }
 
-// The window paints before the start-up sets the hourglass: loading the pointer's picture
-// from the cursor theme takes longer than the first paint itself.
+// The window paints before the start-up sets the hourglass (loading the pointer's picture
+// from the cursor theme takes longer than the first paint itself) and before the gallows
+// picture, which only the start-up paints, is decoded.
 bool Main::ShowAndStartUp() {
     show();
-    LoadGallowsPicture();
     QCoreApplication::processEvents();
+    LoadGallowsPicture();
     return game_->StartUp();
 }
 
