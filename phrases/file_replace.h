@@ -9,7 +9,8 @@
 // Puts bytes in place of the file at path with one rename, so that readers and a crash see the
 // old file or the new one, never a part. The new file gets the permission bits given. Returns
 // the reason on failure ("the disk is full (No space left on device)"), with no temporary file
-// left behind.
+// left behind. Temporary files of earlier replacements of path that were killed before their
+// rename are removed first; no reader ever takes one for the file.
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes,
                                        mode_t permissions);
 

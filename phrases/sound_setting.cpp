@@ -8,6 +8,7 @@
 #include "phrases/file_replace.h"
 #include "phrases/read_only_file.h"
 #include "phrases/records.h"
+#include "phrases/text_encoding.h"
 
 bool SoundSettingIsOn(std::string_view strippedSetting) {
     return strippedSetting == "On" || strippedSetting.empty();
@@ -28,13 +29,19 @@ bool LoadSoundSetting(const DataPaths& paths) {
 std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsOn) {
     const std::string path = paths.CategoryFile();
     const auto failure = [&](const std::string& reason) {
-        return "Could not save the sound setting in " + path + ": " + reason + ".";
+        return "Could not save the sound setting in " + PrintableFileName(path) + ": " + reason +
+               ".";
     };
     std::string content;
     mode_t permissions = 0;
     try {
         const ReadOnlyFile file(path);
-        content = file.ReadAll();
+        // The whole file is rewritten, so its size must stay within what the game reads.
+        if (file.Length() > kMostRecords * static_cast<std::int64_t>(CategoryRecord::kLength)) {
+            return failure("the file is longer than the " + std::to_string(kMostRecords) +
+                           " records the game reads (" + std::to_string(file.Length()) + " bytes)");
+        }
+        content = file.ReadAt(0, static_cast<std::size_t>(file.Length()));
         permissions = file.Permissions();
     } catch (const FileProblem& problem) {
         return failure(std::string("the file ") + problem.what());

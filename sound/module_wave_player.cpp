@@ -1,10 +1,11 @@
 #include "sound/module_wave_player.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
+#include <optional>
 #include <utility>
 
+#include "phrases/data_paths.h"
 #include "sound/wave_player_module.h"
 
 namespace {
@@ -41,13 +42,8 @@ void ModuleWavePlayer::PlayToEnd(const std::string& path) {
 }
 
 std::string SdlPlayerModulePath() {
-    std::string executable(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", executable.data(), executable.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= executable.size())
+    const std::optional<std::string> folder = RunningProgramFolder();
+    if (!folder)
         return "";
-    executable.resize(static_cast<std::size_t>(length));
-    const std::string::size_type slash = executable.find_last_of('/');
-    if (slash == std::string::npos)
-        return "";
-    return executable.substr(0, slash + 1) + kSdlPlayerModuleName;
+    return *folder + (folder->back() == '/' ? "" : "/") + kSdlPlayerModuleName;
 }

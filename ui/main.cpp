@@ -1,22 +1,54 @@
-#include <QApplication>
+#include <QFile>
+#include <exception>
+#include <string>
 
+#include "game/game_view.h"
 #include "game/phrase_source.h"
 #include "phrases/category_flags.h"
 #include "phrases/clock_random.h"
+#include "phrases/data_paths.h"
+#include "ui/art_resources.h"
+#include "ui/fault_guard.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
+
+namespace {
+
+// The program's folder as the system's bytes. Qt's own answer passes through a QString, which
+// turns a name that is not UTF-8 into another name, or into nothing; it serves only where
+// /proc is not there.
+std::string ProgramFolder() {
+    if (auto folder = RunningProgramFolder())
+        return *folder;
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    ScaffleApplication app(argc, argv);
+    // Event handlers are covered by the application; this covers start-up around them.
+    try {
+        QApplication::setWindowIcon(ScaffleIcon());
 
-    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
-    CategoryFlags flags;
-    ClockRandom random;
-    ScafflePhraseSource phrases(programDir, flags, random);
+        const std::string programDir = ProgramFolder();
+        // Any other folder would be the wrong one, and Exit would write into it.
+        if (programDir.empty()) {
+            ShowMessageBox(nullptr,
+                           "Scaffle 95 cannot tell which folder it was started from, so it "
+                           "cannot find its data files.",
+                           MessageStyle::OkOnlyCritical, "Scaffle 95");
+            return 1;
+        }
+        CategoryFlags flags;
+        ClockRandom random;
+        ScafflePhraseSource phrases(programDir, flags, random);
 
-    Main window(programDir, phrases, random, flags);
-    // The dialogs show the main window's icon: one icon, read once.
-    QApplication::setWindowIcon(window.windowIcon());
-    if (!window.ShowAndStartUp())
-        return 1;
-    return QApplication::exec();
+        Main window(programDir, phrases, random, flags);
+        if (!window.ShowAndStartUp())
+            return 1;
+        return QApplication::exec();
+    } catch (...) {
+        EndWithFault(FaultMessage(std::current_exception()));
+    }
 }

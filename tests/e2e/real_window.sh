@@ -11,83 +11,16 @@ set -euo pipefail
 usage="usage: real_window.sh path/to/scaffle95 win|exit|no-data"
 game=${1:?$usage}
 scenario=${2:?$usage}
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed: run scripts/deps" >&2
-        exit 1
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
-    done
-    exit 1
-}
-
-# The program directory: the game beside a category file of one record and its phrase file.
-cp "$game" "$work/scaffle95"
-printf '%-30s%-60s%-100s' "Person" "e2e.sfp" "Off" >"$work/sfcat.sfc"
-printf '%-100s' "CAT" >"$work/e2e.sfp"
-
-# An X server on a free display; it writes the number it took once clients can connect.
-unset DISPLAY WAYLAND_DISPLAY
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "the X server did not start"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "the X server did not become ready"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-export QT_QPA_PLATFORM=xcb
-export SDL_AUDIODRIVER=dummy
+# shellcheck source=own_display.sh
+source "$(dirname "$0")/own_display.sh"
+require_tools Xvfb xdotool
+make_program_dir "$game" "CAT"
+start_x_server
 
 [ "$scenario" = no-data ] && rm "$work/sfcat.sfc"
 
 "$work/scaffle95" >"$work/game.log" 2>&1 &
 game_pid=$!
-
-# The id of a window named exactly $1 other than the main window, once it is shown.
-other_window() {
-    local id
-    for _ in $(seq 100); do
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            [ "$id" != "${window:-}" ] && { echo "$id"; return 0; }
-        done
-        sleep 0.2
-    done
-    return 1
-}
-
-# Without a window manager keys go to the window that has the input focus.
-press() {
-    timeout 10 xdotool windowfocus --sync "$1" || fail "window $1 took no focus"
-    sleep 0.3
-    xdotool key --delay 100 "${@:2}"
-}
-
-# Waits for the game to end and prints its exit status.
-exit_status() {
-    local status=0
-    timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end"
-    wait "$game_pid" || status=$?
-    game_pid=
-    echo "$status"
-}
 
 window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
     fail "no window named \"Scaffle 95\" appeared"
@@ -95,7 +28,7 @@ window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
 if [ "$scenario" = no-data ]; then
     box=$(other_window "Scaffle 95") || fail "no box explained the missing category file"
     press "$box" Return
-    status=$(exit_status)
+    wait_for_exit 20
     [ "$status" = 1 ] || fail "the game ended with status $status instead of 1"
     echo "ended: the missing data was explained and the status is 1"
     exit 0
@@ -116,7 +49,7 @@ notice=$(other_window "Scaffle 95") || fail "no notice said that every phrase ha
 press "$notice" Return
 sleep 0.5
 press "$window" ctrl+s alt+f x
-status=$(exit_status)
+wait_for_exit 20
 [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
 setting=$(dd if="$work/sfcat.sfc" bs=1 skip=90 count=3 2>/dev/null)
 [ "$setting" = "On " ] || fail "File > Exit stored \"$setting\" instead of \"On \""
