@@ -1,8 +1,8 @@
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
-#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <ostream>
@@ -54,13 +54,13 @@ class RepaintTest : public testing::TestWithParam<RepaintCase> {
         canvas_.installEventFilter(&spy_);
     }
 
-    // What the window system was given to show, which a repaint that misses a change leaves
-    // stale.
+    // What the window system is given to show, in device pixels: the window's backing store,
+    // which a repaint that misses a change leaves stale.
     QImage OnScreen() {
-        return canvas_.screen()
-            ->grabWindow(canvas_.winId())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+        QPaintDevice* store = canvas_.backingStore()->paintDevice();
+        if (store == nullptr || store->devType() != QInternal::Image)
+            return QImage();
+        return static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
     }
 
     BoardCanvas canvas_;
@@ -71,12 +71,19 @@ TEST_P(RepaintTest, ScreenShowsTheWholeDrawingAndOnlyTheChangeIsRepainted) {
     GetParam().draw(canvas_);
     QApplication::processEvents();
 
+    // At a whole device-pixel ratio (QT_SCALE_FACTOR=2 runs this again) the drawing's device
+    // pixels land on the screen's one for one.
+    const int ratio = qRound(canvas_.devicePixelRatioF());
     const QImage shown = OnScreen();
-    const QRect area(QPoint(BoardCanvas::kBorder, BoardCanvas::kBorder), canvas_.Drawing().size());
-    ASSERT_EQ(shown.size(), canvas_.size());
+    ASSERT_EQ(shown.size(), canvas_.size() * ratio);
+    const QRect area(QPoint(BoardCanvas::kBorder, BoardCanvas::kBorder) * ratio,
+                     canvas_.Drawing().size());
     EXPECT_EQ(shown.copy(area), canvas_.Drawing());
     const QColor black(0, 0, 0);
-    for (const QPoint corner : {QPoint(0, 0), QPoint(532, 0), QPoint(0, 324), QPoint(532, 324)})
+    const int right = shown.width() - 1;
+    const int bottom = shown.height() - 1;
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
         EXPECT_EQ(QColor(shown.pixel(corner)), black)
             << "border at " << corner.x() << ", " << corner.y();
 
