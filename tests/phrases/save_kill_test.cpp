@@ -123,7 +123,8 @@ TEST(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveClearsUp) {
             leftoversAfterASave += static_cast<int>(temps.size());
         }
     }
-    ASSERT_EQ(SaveSoundSetting(paths, true), std::nullopt);
+    // A save that changes nothing writes nothing, so the last one toggles the setting too.
+    ASSERT_EQ(SaveSoundSetting(paths, ReadBytes(paths.CategoryFile()) == off), std::nullopt);
 
     std::cout << "kill during save (seed " << seed << "): " << kKills << " runs, " << killedMidway
               << " killed before they ended, " << torn << " torn files, " << leftoversMade
