@@ -163,6 +163,13 @@ void PrintTo(const HelpCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+TEST(ScafflePackProgramTest, VersionGoesToStandardOutput) {
+    const ToolRun run = RunTool({"--version"});
+    EXPECT_EQ(run.exitCode, kExitOk);
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, StartsWith("scaffle-pack (Scaffle 95) " SCAFFLE_VERSION "\n"));
+}
+
 class ScafflePackHelpTest : public testing::TestWithParam<HelpCase> {};
 
 TEST_P(ScafflePackHelpTest, HelpGoesToStandardOutputWithTheExitCodes) {

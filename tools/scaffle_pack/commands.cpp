@@ -34,7 +34,8 @@ constexpr const char* kOverallHelp =
     "                                play a pack in a folder of its own, without touching\n"
     "                                the game's data\n"
     "\n"
-    "Run \"scaffle-pack COMMAND --help\" for the details of a command.\n"
+    "Run \"scaffle-pack COMMAND --help\" for the details of a command, \"scaffle-pack\n"
+    "--version\" for the version.\n"
     "\n";
 
 constexpr const char* kBuildHelp =
