@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class FileProbe;
@@ -9,6 +10,10 @@ class WavePlayer;
 // a name not ending in "WAV" (any case), a missing, hidden or non-regular file, or any audio
 // error returns at once, silently. The audio player is created at the first call.
 void PlayWave(const std::string& path);
+
+// PlayWave or a stand-in with its contract. The windows play every cue through one, so a test
+// can note what would be played instead of hearing it.
+using PlayWaveFunction = std::function<void(const std::string& path)>;
 
 // PlayWave's checks with the probe and the player supplied by the caller. The probe is asked
 // only about a path whose last three characters are "WAV" in any case; the player gets the path

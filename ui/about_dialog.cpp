@@ -1,13 +1,15 @@
 #include "ui/about_dialog.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <utility>
 
 #include "sound/cues.h"
 #include "ui/art_resources.h"
 #include "ui/click_label.h"
-#include "ui/dialog_font.h"
+#include "ui/fonts.h"
 #include "ui/twips_rect.h"
 
 namespace {
@@ -17,12 +19,21 @@ constexpr char kNotice[] =
     "This program is freeware: copy it and give it away as you like. "
     "Write to scaffle95@example.org with your ideas.";
 
+// QLabel's own stretching smooths, which smears pixel art: here each pixel of the picture is
+// one of the source's pixels, in blocks, at the screen's own resolution.
+QPixmap StretchedPixelArt(const QImage& art, QSize size, qreal pixelRatio) {
+    QPixmap stretched = QPixmap::fromImage(
+        art.scaled(size * pixelRatio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    stretched.setDevicePixelRatio(pixelRatio);
+    return stretched;
+}
+
 }  // namespace
 
-About::About(std::string programDir, PlayFunction play, QWidget* parent)
+About::About(std::string programDir, PlayWaveFunction playWave, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       programDir_(std::move(programDir)),
-      play_(std::move(play)) {
+      playWave_(std::move(playWave)) {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About Scaffle 95"));
     setFont(DialogFont());
@@ -32,10 +43,10 @@ About::About(std::string programDir, PlayFunction play, QWidget* parent)
     auto* image = new ClickLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(TwipsRect(300, 300, 675, 735));
-    image->setScaledContents(true);
-    image->setPixmap(ScaffleIcon().pixmap(32, 32));
+    image->setPixmap(StretchedPixelArt(ScaffleIconImage(), image->contentsRect().size(),
+                                       image->devicePixelRatioF()));
     connect(image, &ClickLabel::Clicked, this,
-            [this] { play_(CuePath(programDir_, Cue::FigureComplete)); });
+            [this] { playWave_(CuePath(programDir_, Cue::FigureComplete)); });
 
     auto* author = new QLabel(QStringLiteral("Scaffle 95 by the Scaffle 95 team"), this);
     author->setObjectName(QStringLiteral("Label1"));

@@ -4,6 +4,10 @@ QIcon ScaffleIcon() {
     return QIcon(QStringLiteral(":/art/scaffle.ico"));
 }
 
+QImage ScaffleIconImage() {
+    return QImage(QStringLiteral(":/art/scaffle.ico"));
+}
+
 QPixmap GallowsPicture() {
     return QPixmap(QStringLiteral(":/art/gallows.bmp"));
 }

@@ -5,17 +5,14 @@
 #include <QPainter>
 #include <QPen>
 #include <QResizeEvent>
-#include <QtDebug>
 
+#include "ui/fonts.h"
+#include "ui/qt_text.h"
 #include "ui/twips.h"
 
 namespace {
 
 constexpr int kPenWidth = 2;
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QImage WhiteImage(QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -38,32 +35,20 @@ QColor PaletteQColor(PaletteColour colour) {
 BoardCanvas::BoardCanvas(QWidget* parent)
     : QWidget(parent),
       drawing_(WhiteImage(QSize(kWidth - 2 * kBorder, kHeight - 2 * kBorder))),
-      gallows_(QImage(QStringLiteral(":/art/gallows.bmp")).convertToFormat(QImage::Format_RGB32)),
       foreColour_(PaletteQColor(PaletteColour::Black)) {
     setObjectName(QStringLiteral("picBoard"));
     setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(WindowFont());
     resize(kWidth, kHeight);
-    if (gallows_.isNull()) {
-        qWarning("The gallows picture is missing from the program's resources.");
-    }
 }
 
-QFont BoardCanvas::WindowFont() {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(21);  // 15.75 pt at 96 dots per inch
-    font.setItalic(true);
-    font.setWeight(QFont::Normal);
-    return font;
+void BoardCanvas::SetGallowsPicture(const QPixmap& picture) {
+    gallows_ = picture;
 }
 
 const QImage& BoardCanvas::Drawing() const {
     return drawing_;
-}
-
-QPoint BoardCanvas::DrawingOrigin() const {
-    return contentsRect().topLeft();
 }
 
 void BoardCanvas::Clear() {
@@ -105,14 +90,14 @@ void BoardCanvas::DrawText(const QString& text) {
 }
 
 void BoardCanvas::Print(std::string_view text) {
-    const QString string = FromUtf8(text);
+    const QString string = Utf8ToQString(text);
     DrawText(string);
     currentX_ += TextWidth(text);
 }
 
 // The line height is the font's height (ascent plus descent), without the extra leading.
 void BoardCanvas::PrintLine(std::string_view text) {
-    DrawText(FromUtf8(text));
+    DrawText(Utf8ToQString(text));
     const QFontMetricsF metrics(font(), &drawing_);
     currentX_ = 0;
     currentY_ += static_cast<float>(PixelsToTwips(metrics.height()));
@@ -120,7 +105,7 @@ void BoardCanvas::PrintLine(std::string_view text) {
 
 float BoardCanvas::TextWidth(std::string_view text) const {
     const QFontMetricsF metrics(font(), &drawing_);
-    return static_cast<float>(PixelsToTwips(metrics.horizontalAdvance(FromUtf8(text))));
+    return static_cast<float>(PixelsToTwips(metrics.horizontalAdvance(Utf8ToQString(text))));
 }
 
 QPen BoardCanvas::BoardPen() const {
@@ -153,7 +138,7 @@ void BoardCanvas::Circle(float centreX, float centreY, float radius) {
 void BoardCanvas::PaintGallows(float x, float y) {
     QPainter painter(&drawing_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(TwipsToPixels(x), TwipsToPixels(y)), gallows_);
+    painter.drawPixmap(QPoint(TwipsToPixels(x), TwipsToPixels(y)), gallows_);
     update();
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include "game/game_view.h"
@@ -10,8 +11,9 @@
 // The red, green and blue of an entry of the standard 16-colour palette.
 QColor PaletteQColor(PaletteColour colour);
 
-// picBoard: the board as a widget with kept drawing. Everything is drawn into a backing image
-// that every paint shows; Clear fills it with white. Positions are twips from the top-left of
+// picBoard: the board as a widget with kept drawing. It prints and measures in its widget font,
+// which starts as the window's font; setFont() replaces both. Everything is drawn into a backing
+// image that every paint shows; Clear fills it with white. Positions are twips from the top-left of
 // the drawing area, which lies inside a one-pixel border.
 class BoardCanvas : public QWidget, public BoardSurface {
     Q_OBJECT
@@ -23,16 +25,15 @@ class BoardCanvas : public QWidget, public BoardSurface {
 
     explicit BoardCanvas(QWidget* parent = nullptr);
 
-    // The window's font, Times New Roman 15.75 pt italic, set by pixel size. The board prints
-    // and measures in its widget font, which starts as this one; setFont() replaces both.
-    static QFont WindowFont();
+    // The picture PaintGallows paints; the window hands over the one its imgPlatform holds.
+    void SetGallowsPicture(const QPixmap& picture);
 
-    // The kept drawing, one pixel per logical pixel of the board's drawing area.
+    // The kept drawing, one pixel per logical pixel of the board's drawing area, which starts
+    // at contentsRect().topLeft().
     const QImage& Drawing() const;
-    // Where the drawing area starts inside the widget, for children placed in board twips.
-    QPoint DrawingOrigin() const;
 
-    // BoardSurface. Clear also moves the text position home to (0, 0).
+    // BoardSurface. Clear also moves the text position home to (0, 0); without a gallows
+    // picture PaintGallows paints nothing.
     void Clear() override;
     void SetForeColour(PaletteColour colour) override;
     float CurrentX() const override;
@@ -55,7 +56,7 @@ class BoardCanvas : public QWidget, public BoardSurface {
     QPen BoardPen() const;
 
     QImage drawing_;
-    QImage gallows_;
+    QPixmap gallows_;
     QColor foreColour_;
     float currentX_ = 0;
     float currentY_ = 0;

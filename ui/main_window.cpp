@@ -7,17 +7,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QtDebug>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "phrases/sound_setting.h"
 #include "sound/play_wave.h"
+#include "ui/about_dialog.h"
 #include "ui/art_resources.h"
 #include "ui/board_canvas.h"
 #include "ui/click_label.h"
-#include "ui/dialog_font.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/qt_text.h"
 #include "ui/select_cat.h"
 #include "ui/twips_rect.h"
 
@@ -43,12 +46,6 @@ constexpr int kClientWidth = 8265;
 constexpr int kClientHeight = 5970;
 constexpr int kClientLeft = 105;
 constexpr int kClientTop = 690;
-
-const QString kSerif = QStringLiteral("Times New Roman");
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect rect,
                   const QFont& font, Qt::Alignment alignment) {
@@ -81,7 +78,7 @@ Main::Main(std::string programDir, PhrasePicker& picker, RandomSource& random, C
     : QMainWindow(parent),
       programDir_(std::move(programDir)),
       flags_(flags),
-      play_([](const std::string& path) { ::PlayWave(path); }),
+      playWave_(::PlayWave),
       endProgram_(EndProcessAtOnce) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Scaffle 95"));
@@ -110,21 +107,20 @@ void Main::BuildControls() {
     client->setObjectName(QStringLiteral("Client"));
     // The window's font; the board and its text measure use it. The menus keep the
     // desktop's font.
-    client->setFont(BoardCanvas::WindowFont());
+    client->setFont(WindowFont());
     setCentralWidget(client);
 
     lblCat_ = MakeLabel(client, "lblCat", QStringLiteral("Label1"), TwipsRect(120, 0, 7995, 495),
-                        PixelFont(kSerif, 27, true), Qt::AlignHCenter | Qt::AlignTop);
+                        SerifFont(27, true), Qt::AlignHCenter | Qt::AlignTop);
 
     picBoard_ = new BoardCanvas(client);
-    picBoard_->setObjectName(QStringLiteral("picBoard"));
     picBoard_->setGeometry(TwipsRect(120, 480, 7995, 4875));
 
     // Positions on the board are measured inside its border.
     label1_ =
         MakeLabel(picBoard_, "Label1", QString(),
                   TwipsRect(360, 4200, 7275, 435).translated(picBoard_->contentsRect().topLeft()),
-                  PixelFont(kSerif, 16), Qt::AlignHCenter | Qt::AlignTop);
+                  SerifFont(16), Qt::AlignHCenter | Qt::AlignTop);
     SetLabelColour(label1_, QPalette::Window, Qt::white);
 
     label2_ =
@@ -137,8 +133,12 @@ void Main::BuildControls() {
     imgPlatform_->setGeometry(TwipsRect(4260, 960, 3495, 4215));
     imgPlatform_->setPixmap(GallowsPicture());
     imgPlatform_->hide();
+    if (imgPlatform_->pixmap().isNull())
+        qWarning("The gallows picture is missing from the program's resources.");
+    // The hidden control holds the picture; the board paints that one.
+    picBoard_->SetGallowsPicture(imgPlatform_->pixmap());
 
-    const QFont letterFont = PixelFont(kSerif, 24, true);
+    const QFont letterFont = SerifFont(24, true);
     for (int i = 0; i < 26; ++i) {
         auto* letter = new ClickLabel(client);
         letter->setObjectName(QStringLiteral("lblLetter%1").arg(i));
@@ -160,6 +160,8 @@ void Main::BuildControls() {
     tmrGameOver_ = new QTimer(this);
     tmrGameOver_->setObjectName(QStringLiteral("tmrGameOver"));
     tmrGameOver_->setInterval(100);
+    // A coarse timer may fire up to 5% early or late; the game-over text keeps to 100 ms.
+    tmrGameOver_->setTimerType(Qt::PreciseTimer);
     connect(tmrGameOver_, &QTimer::timeout, this, [this] { game_->GameOverTick(); });
 }
 
@@ -202,8 +204,8 @@ bool Main::ShowAndStartUp() {
     return game_->StartUp();
 }
 
-void Main::SetWavePlayer(PlayFunction play) {
-    play_ = std::move(play);
+void Main::SetPlayWave(PlayWaveFunction playWave) {
+    playWave_ = std::move(playWave);
 }
 
 void Main::SetProgramEnd(std::function<void()> end) {
@@ -275,8 +277,7 @@ void Main::SelectCategoriesCommand() {
 }
 
 void Main::AboutCommand() {
-    About dialog(
-        programDir_, [this](const std::string& path) { play_(path); }, this);
+    About dialog(programDir_, playWave_, this);
     dialog.exec();
 }
 
@@ -285,7 +286,7 @@ BoardSurface& Main::Board() {
 }
 
 void Main::SetCategoryCaption(std::string_view text) {
-    lblCat_->setText(FromUtf8(text));
+    lblCat_->setText(Utf8ToQString(text));
 }
 
 void Main::SetCategoryColour(PaletteColour colour) {
@@ -293,11 +294,11 @@ void Main::SetCategoryColour(PaletteColour colour) {
 }
 
 void Main::SetScoreCaption(std::string_view text) {
-    label1_->setText(FromUtf8(text));
+    label1_->setText(Utf8ToQString(text));
 }
 
 void Main::SetPhraseCaption(std::string_view text) {
-    label2_->setText(FromUtf8(text));
+    label2_->setText(Utf8ToQString(text));
 }
 
 void Main::EnableAllLetters() {
@@ -342,5 +343,5 @@ void Main::SetSoundsOn(bool on) {
 }
 
 void Main::PlayWave(const std::string& path) {
-    play_(path);
+    playWave_(path);
 }

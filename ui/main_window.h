@@ -9,7 +9,7 @@
 
 #include "game/game.h"
 #include "game/game_view.h"
-#include "ui/about_dialog.h"
+#include "sound/play_wave.h"
 
 class BoardCanvas;
 class ClickLabel;
@@ -36,8 +36,8 @@ class Main : public QMainWindow, public GameView {
 
     Game& TheGame() { return *game_; }
 
-    // The player of every cue and of the About picture; PlayWave unless replaced.
-    void SetWavePlayer(PlayFunction play);
+    // What plays every cue and the About picture's sound; PlayWave unless replaced.
+    void SetPlayWave(PlayWaveFunction playWave);
     // What File > Exit does once the setting is saved. By default the process ends at once,
     // so no other handler runs.
     void SetProgramEnd(std::function<void()> end);
@@ -78,7 +78,7 @@ class Main : public QMainWindow, public GameView {
 
     std::string programDir_;
     CategoryFlags& flags_;
-    PlayFunction play_;
+    PlayWaveFunction playWave_;
     std::function<void()> endProgram_;
 
     QLabel* lblCat_ = nullptr;

@@ -3,11 +3,13 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "ui/qt_text.h"
+
 void ShowMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
                     std::string_view title) {
-    QString body = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString body = Utf8ToQString(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QString caption = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    const QString caption = Utf8ToQString(title);
 
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "ui/dialog_font.h"
+#include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/twips_rect.h"
 

@@ -37,7 +37,7 @@ void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
     const std::string programDir = dir.path().toStdString();
     ScafflePhrasePicker picker(programDir, flags, random);
     Main window(programDir, picker, random, flags);
-    window.SetWavePlayer([](const std::string&) {});
+    window.SetPlayWave([](const std::string&) {});
     if (!window.ShowAndStartUp()) {
         state.SkipWithError("start-up failed");
         return;

@@ -59,14 +59,31 @@ TEST_P(SoundFileTest, StartsAndEndsInSilenceWithoutClipping) {
     EXPECT_GT(peak, 8000) << "too quiet to hear";
 }
 
+// The samples rest on sin, exp and pow, which another maths library may round a last bit
+// differently: each sample may be off by a few steps of the 16-bit scale, no more.
 TEST_P(SoundFileTest, IsWhatTheGeneratorMakes) {
+    constexpr int kTolerance = 4;
     TempDir dir;
     const std::string command =
         std::string("'") + SCAFFLE_GENERATE_SOUNDS + "' '" + dir.Path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    EXPECT_TRUE(ReadBytes(dir.File(GetParam().file)) == ReadBytes(SourcePath()))
+    const std::optional<WaveFile> generated = ReadWaveFile(dir.File(GetParam().file));
+    const std::optional<WaveFile> committed = ReadWaveFile(SourcePath());
+    ASSERT_TRUE(generated.has_value());
+    ASSERT_TRUE(committed.has_value());
+    EXPECT_EQ(generated->formatTag, committed->formatTag);
+    EXPECT_EQ(generated->channels, committed->channels);
+    EXPECT_EQ(generated->rate, committed->rate);
+    ASSERT_EQ(generated->bitsPerSample, 16);
+    ASSERT_EQ(committed->bitsPerSample, 16);
+    ASSERT_EQ(generated->data.size(), committed->data.size())
         << GetParam().file << " differs from the generator's output; run generate_sounds "
         << "data/sounds and commit the result";
+    for (std::size_t i = 0; i < committed->data.size() / 2; ++i) {
+        ASSERT_NEAR(SampleAt(generated->data, i), SampleAt(committed->data, i), kTolerance)
+            << GetParam().file << " sample " << i << " differs from the generator's output; "
+            << "run generate_sounds data/sounds and commit the result";
+    }
 }
 
 TEST_P(SoundFileTest, IsCopiedIntoTheProgramDirectory) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -120,12 +123,33 @@ INSTANTIATE_TEST_SUITE_P(Controls, AboutGeometryTest,
                              return std::string(info.param.name);
                          });
 
-TEST_F(AboutTest, PictureIsTheIconStretched) {
+// Nearest-neighbour stretching: each pixel shows an icon pixel at most one away from the one
+// under its centre, or the dialog behind a transparent one. Smoothing would blend neighbours
+// into colours the icon does not have there.
+TEST_F(AboutTest, PictureIsTheIconStretchedInSharpBlocks) {
     Open();
     auto* image = Child<QLabel>("Image1");
-    EXPECT_TRUE(image->hasScaledContents());
-    ASSERT_FALSE(image->pixmap().isNull());
-    EXPECT_EQ(image->pixmap().size(), QSize(32, 32));
+    const QImage icon =
+        QImage(QStringLiteral(":/art/scaffle.ico")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(45, 49));
+    const QRgb behind = dialog_->palette().color(QPalette::Window).rgb();
+    auto iconPixel = [&](int x, int y) {
+        const QColor colour = icon.pixelColor(std::clamp(x, 0, 31), std::clamp(y, 0, 31));
+        return colour.alpha() == 0 ? behind : colour.rgb();
+    };
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const int sourceX = (2 * x + 1) * 32 / 90;
+            const int sourceY = (2 * y + 1) * 32 / 98;
+            bool fromNearby = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    fromNearby |= shown.pixel(x, y) == iconPixel(sourceX + dx, sourceY + dy);
+            ASSERT_TRUE(fromNearby) << "pixel " << x << ", " << y;
+        }
+    }
 }
 
 int LinesOf(const QLabel& label) {

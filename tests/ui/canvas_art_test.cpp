@@ -216,6 +216,7 @@ struct GeneratorCase {
     std::string name;
     QString program;
     QString committed;
+    const char* format;
 };
 
 void PrintTo(const GeneratorCase& generator, std::ostream* out) {
@@ -224,7 +225,8 @@ void PrintTo(const GeneratorCase& generator, std::ostream* out) {
 
 class GeneratorTest : public testing::TestWithParam<GeneratorCase> {};
 
-TEST_P(GeneratorTest, ReproducesTheCommittedFileByteForByte) {
+// Pixels, not bytes: another Qt may encode the same picture a little differently.
+TEST_P(GeneratorTest, ReproducesTheCommittedPicture) {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QString output = directory.filePath("generated");
@@ -232,10 +234,18 @@ TEST_P(GeneratorTest, ReproducesTheCommittedFileByteForByte) {
     generator.start(GetParam().program, {output});
     ASSERT_TRUE(generator.waitForFinished());
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
-    const QByteArray committed = ReadAll(GetParam().committed);
-    EXPECT_FALSE(committed.isEmpty());
-    EXPECT_TRUE(ReadAll(output) == committed)
-        << "rebuild the committed file with the target scaffle_regenerate_art";
+    const QImage committed = QImage(GetParam().committed).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(committed.isNull());
+    const QImage generated =
+        QImage(output, GetParam().format).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(generated.size(), committed.size());
+    for (int y = 0; y < committed.height(); ++y) {
+        for (int x = 0; x < committed.width(); ++x) {
+            ASSERT_EQ(generated.pixel(x, y), committed.pixel(x, y))
+                << "pixel " << x << ", " << y
+                << ": rebuild the committed file with the target scaffle_regenerate_art";
+        }
+    }
 }
 
 TEST_P(GeneratorTest, NamesTheFileItCannotCreate) {
@@ -249,11 +259,13 @@ TEST_P(GeneratorTest, NamesTheFileItCannotCreate) {
     EXPECT_TRUE(generator.readAllStandardError().contains(output.toUtf8()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Art, GeneratorTest,
-    testing::Values(GeneratorCase{"Gallows", SCAFFLE_GENERATE_GALLOWS,
-                                  SCAFFLE_ART_DIR "/gallows.bmp"},
-                    GeneratorCase{"Icon", SCAFFLE_GENERATE_ICON, SCAFFLE_ART_DIR "/scaffle.ico"}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Art, GeneratorTest,
+                         testing::Values(GeneratorCase{"Gallows", SCAFFLE_GENERATE_GALLOWS,
+                                                       SCAFFLE_ART_DIR "/gallows.bmp", "bmp"},
+                                         GeneratorCase{"Icon", SCAFFLE_GENERATE_ICON,
+                                                       SCAFFLE_ART_DIR "/scaffle.ico", "ico"}),
+                         [](const testing::TestParamInfo<GeneratorCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/canvas_colour_printer.h"
+#include "ui/art_resources.h"
 #include "ui/board_canvas.h"
 #include "ui/twips.h"
 
@@ -71,13 +72,15 @@ bool ImagesEqual(const QImage& a, const QImage& b) {
 
 class BoardCanvasTest : public testing::Test {
   protected:
+    BoardCanvasTest() { canvas_.SetGallowsPicture(GallowsPicture()); }
+
     BoardCanvas canvas_;
 };
 
 TEST_F(BoardCanvasTest, IsThePicBoardWithItsDrawingAreaInsideASingleBorder) {
     EXPECT_EQ(canvas_.objectName(), "picBoard");
     EXPECT_EQ(canvas_.size(), QSize(533, 325));
-    EXPECT_EQ(canvas_.DrawingOrigin(), QPoint(1, 1));
+    EXPECT_EQ(canvas_.contentsRect().topLeft(), QPoint(1, 1));
     EXPECT_EQ(canvas_.Drawing().size(), QSize(531, 323));
     EXPECT_EQ(canvas_.Drawing().format(), QImage::Format_RGB32);
     EXPECT_TRUE(AllWhite(canvas_.Drawing(), canvas_.Drawing().rect()));
@@ -166,6 +169,20 @@ TEST_F(BoardCanvasTest, GallowsIsAPlainCopyAtNaturalSize) {
     EXPECT_TRUE(AllWhite(drawing, QRect(kGallowsLeft + 210, kGallowsTop, 10, 60)));
 }
 
+TEST(BoardGallowsTest, PaintsThePictureItWasGivenAndNothingWithout) {
+    BoardCanvas canvas;
+    canvas.PaintGallows(4500, 1000);
+    EXPECT_TRUE(AllWhite(canvas.Drawing(), canvas.Drawing().rect()));
+
+    QPixmap red(4, 3);
+    red.fill(Qt::red);
+    canvas.SetGallowsPicture(red);
+    canvas.PaintGallows(4500, 1000);
+    EXPECT_EQ(PixelAt(canvas.Drawing(), kGallowsLeft + 3, kGallowsTop + 2), QColor(Qt::red));
+    EXPECT_EQ(PixelAt(canvas.Drawing(), kGallowsLeft + 4, kGallowsTop + 2), kWhite);
+    EXPECT_EQ(PixelAt(canvas.Drawing(), kGallowsLeft + 3, kGallowsTop + 3), kWhite);
+}
+
 TEST_F(BoardCanvasTest, StrokesUseTheForegroundColour) {
     canvas_.SetForeColour(PaletteColour::DarkRed);
     canvas_.Line(6000, 1280, 6000, 1470);
@@ -227,7 +244,7 @@ TEST_F(BoardCanvasTest, DrawingSurvivesRepaints) {
     canvas_.update();
     QApplication::processEvents();
 
-    const QRect area(canvas_.DrawingOrigin(), canvas_.Drawing().size());
+    const QRect area(canvas_.contentsRect().topLeft(), canvas_.Drawing().size());
     const QImage shown = canvas_.grab().toImage();
     EXPECT_TRUE(ImagesEqual(shown.copy(area), canvas_.Drawing()));
     EXPECT_EQ(QColor(shown.pixel(0, 0)), kBlack) << "border";
@@ -269,6 +286,7 @@ class StageTest : public testing::TestWithParam<StageCase> {};
 
 TEST_P(StageTest, StrokesLandWhereTheTwipsPutThem) {
     BoardCanvas canvas;
+    canvas.SetGallowsPicture(GallowsPicture());
     canvas.PaintGallows(4500, 1000);
     GetParam().draw(canvas);
     for (const QPoint& point : GetParam().onStroke) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -62,7 +63,7 @@ class MainTest : public ::testing::Test {
         picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
         main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
         picker_->Watch(main_.get());
-        main_->SetWavePlayer([this](const std::string& path) { played_.push_back(path); });
+        main_->SetPlayWave([this](const std::string& path) { played_.push_back(path); });
         main_->SetProgramEnd([this] { ++ended_; });
         ASSERT_TRUE(main_->ShowAndStartUp());
         main_->activateWindow();
@@ -132,6 +133,19 @@ TEST_F(MainTest, BeforeStartUpTheWindowShowsItsDesignState) {
     EXPECT_EQ(timer->interval(), 100);
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(EnabledLetters(), 26);
+}
+
+// One gallows picture: the hidden imgPlatform holds it and the board paints that one.
+TEST_F(MainTest, BoardPaintsThePictureTheHiddenPlatformHolds) {
+    Start();
+    auto* platform = main_->findChild<QLabel*>(QStringLiteral("imgPlatform"));
+    ASSERT_NE(platform, nullptr);
+    EXPECT_FALSE(platform->isVisible());
+    const QImage held = platform->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(held.size(), QSize(210, 171));
+    auto* board = main_->findChild<BoardCanvas*>(QStringLiteral("picBoard"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->Drawing().copy(QRect(QPoint(300, 67), held.size())), held);
 }
 
 TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
@@ -279,6 +293,29 @@ TEST_F(MainTest, GameOverTextGrowsAtTheTimersTicks) {
     EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(0, 0, 0));
 }
 
+// A coarse timer lets ticks drift by 5% either way; the text must keep to 100 ms.
+TEST_F(MainTest, GameOverTimerIsPreciseAndNeverTicksEarly) {
+    Start();
+    for (char miss : std::string("BDEFGHIJKL"))
+        Click(miss);
+    auto* timer = main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"));
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer->interval(), 100);
+
+    main_->StopGameOverTimer();
+    QElapsedTimer sinceStart;
+    qint64 firstTickMs = -1;
+    const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, [&] {
+        firstTickMs = firstTickMs < 0 ? sinceStart.elapsed() : firstTickMs;
+    });
+    sinceStart.start();
+    main_->StartGameOverTimer();
+    EXPECT_TRUE(WaitUntil([&] { return firstTickMs >= 0; }));
+    QObject::disconnect(watch);
+    EXPECT_GE(firstTickMs, 100);
+}
+
 TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
     Start();
     Click('C');
@@ -394,7 +431,7 @@ TEST_P(MainGeometryTest, ControlSitsAtItsTwips) {
         // Measured inside the board's border.
         auto* board = qobject_cast<BoardCanvas*>(widget->parentWidget());
         ASSERT_NE(board, nullptr);
-        placed.translate(-board->DrawingOrigin());
+        placed.translate(-board->contentsRect().topLeft());
     } else {
         EXPECT_EQ(widget->parentWidget(), main_->centralWidget());
     }
@@ -586,6 +623,58 @@ TEST_F(MainTest, MenusHoldTheirEntriesInOrder) {
     EXPECT_TRUE(Action("Sep2")->isSeparator());
     EXPECT_TRUE(Action("mnuSounds")->isCheckable());
 }
+
+// The phrase is CAT; every other letter is a miss.
+struct CueCase {
+    const char* name;
+    bool soundsOn;
+    std::string before;  // guesses that lead up to the observed ones
+    std::string guesses;
+    bool solves;
+    std::vector<std::string> played;  // files in the program directory, in order
+};
+
+void PrintTo(const CueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainCueTest : public MainTest, public ::testing::WithParamInterface<CueCase> {};
+
+TEST_P(MainCueTest, GuessesPlayTheirCues) {
+    Start();
+    Action("mnuSounds")->setChecked(GetParam().soundsOn);
+    for (char letter : GetParam().before)
+        Click(letter);
+    played_.clear();
+    ShownMessage won;
+    if (GetParam().solves)
+        AcceptNextMessage(won);
+    for (char letter : GetParam().guesses)
+        Click(letter);
+
+    EXPECT_EQ(won.shown, GetParam().solves);
+    std::vector<std::string> expected;
+    for (const std::string& file : GetParam().played)
+        expected.push_back(dir_.Path() + "/" + file);
+    EXPECT_EQ(played_, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guesses, MainCueTest,
+    ::testing::Values(
+        CueCase{"MissPlaysDraw", true, "", "Q", false, {"draw.wav"}},
+        CueCase{
+            "EachMissPlaysDrawAgain", true, "", "QRS", false, {"draw.wav", "draw.wav", "draw.wav"}},
+        CueCase{"HitPlaysNothing", true, "", "CA", false, {}},
+        CueCase{"SolvePlaysClap", true, "", "CAT", true, {"clap.wav"}},
+        CueCase{"SolveAfterMissesPlaysOnlyClap", true, "QR", "CAT", true, {"clap.wav"}},
+        CueCase{
+            "TenthMissPlaysDrawThenDead", true, "BDEFGHIJK", "L", false, {"draw.wav", "dead.wav"}},
+        CueCase{"AfterTheGameIsOverNothingPlays", true, "BDEFGHIJKL", "CMNO", false, {}},
+        CueCase{"SoundsOffMissPlaysNothing", false, "", "Q", false, {}},
+        CueCase{"SoundsOffSolvePlaysNothing", false, "", "CAT", true, {}},
+        CueCase{"SoundsOffTenthMissPlaysNothing", false, "BDEFGHIJK", "L", false, {}}),
+    [](const ::testing::TestParamInfo<CueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainTest, CtrlSTogglesSoundsAndTheNextCueFollows) {
     Start();
