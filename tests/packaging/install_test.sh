@@ -15,24 +15,7 @@ build=${2:?$usage}
 scenario=${3:?$usage}
 app_id=net.scaffle95.Scaffle95
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
-    done
-    exit 1
-}
+source "$(dirname "$0")/../support/x_session.sh"
 
 prefix="$work/prefix"
 program="$prefix/lib/scaffle95"
@@ -92,19 +75,6 @@ check_manual_pages() {
         out=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" 2>&1 >/dev/null)
         [ -z "$out" ] || fail "man --warnings on $page: $out"
     done
-}
-
-start_xvfb() {
-    unset DISPLAY WAYLAND_DISPLAY
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "the X server did not start"
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "the X server did not become ready"
-    export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 }
 
 # Starts PREFIX/bin/scaffle95 and types one letter: the window changes where the letter is.
