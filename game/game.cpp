@@ -12,7 +12,7 @@ namespace {
 constexpr std::int16_t kCountLimit = std::numeric_limits<std::int16_t>::max();
 constexpr std::int16_t kMissesToLose = 10;
 
-// Plain picks keep the picker's odds; after this many used phrases in a row the pick goes
+// Plain picks keep the source's odds; after this many used phrases in a row the pick goes
 // straight to the unused ones, so the set-up always ends.
 constexpr int kPlainPicksBeforeExcept = 50;
 
@@ -44,10 +44,10 @@ std::string SignedDecimal(std::int16_t count) {
 
 }  // namespace
 
-Game::Game(GameView& view, PhrasePicker& picker, RandomSource& random, CategoryFlags& flags,
+Game::Game(GameView& view, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
            std::string programDir, std::function<bool()> loadSoundSetting)
     : view_(view),
-      picker_(picker),
+      phrases_(phrases),
       random_(random),
       flags_(flags),
       programDir_(std::move(programDir)),
@@ -134,25 +134,30 @@ void Game::PickUnusedPhrase() {
     // A count past the 16-bit limit is impossible, so a game that long starts its history over.
     if (state_.UsedCount == kCountLimit)
         StartHistoryOver();
+    const std::string justPlayed = phrase_;
     for (int attempt = 0; attempt < kPlainPicksBeforeExcept; ++attempt) {
-        picker_.NewPhrase();
+        phrases_.NewPhrase();
         TakePick();
         if (!IsUsed(phrase_))
             return;
     }
-    const bool found = picker_.NewPhraseExcept(
+    const bool found = phrases_.NewPhraseExcept(
         [this](std::string_view phrase) { return IsUsed(Cp1252ToUpper(phrase)); });
     if (!found) {
         view_.ShowMessage(kAllPlayedText, MessageStyle::OkOnly, kTitle);
         StartHistoryOver();
-        picker_.NewPhrase();
+        // The phrase just played comes back first only when the categories hold no other.
+        const bool another = phrases_.NewPhraseExcept(
+            [&justPlayed](std::string_view phrase) { return Cp1252ToUpper(phrase) == justPlayed; });
+        if (!another)
+            phrases_.NewPhrase();
     }
     TakePick();
 }
 
 void Game::TakePick() {
-    view_.SetCategoryCaption(Cp1252ToUtf8(picker_.GetCategory()));
-    phrase_ = Cp1252ToUpper(picker_.GetPhrase());
+    view_.SetCategoryCaption(Cp1252ToUtf8(phrases_.GetCategory()));
+    phrase_ = Cp1252ToUpper(phrases_.GetPhrase());
     view_.SetPhraseCaption(Cp1252ToUtf8(phrase_));
 }
 

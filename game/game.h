@@ -9,7 +9,7 @@
 
 #include "game/game_view.h"
 #include "game/phrase_board.h"
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "phrases/category_flags.h"
 #include "phrases/random_source.h"
 #include "sound/cues.h"
@@ -20,10 +20,10 @@ class Game {
   public:
     // All references must outlive the game. loadSoundSetting returns the stored sounds-on
     // setting; it is called once, by StartUp.
-    Game(GameView& view, PhrasePicker& picker, RandomSource& random, CategoryFlags& flags,
+    Game(GameView& view, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
          std::string programDir, std::function<bool()> loadSoundSetting);
     // As above, reading the setting with LoadSoundSetting(programDir).
-    Game(GameView& view, PhrasePicker& picker, RandomSource& random, CategoryFlags& flags,
+    Game(GameView& view, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
          std::string programDir);
 
     // Start-up after the window is shown. Returns false when the phrase data cannot serve the
@@ -87,7 +87,7 @@ class Game {
     void PlayCue(Cue cue);
 
     GameView& view_;
-    PhrasePicker& picker_;
+    PhraseSource& phrases_;
     RandomSource& random_;
     CategoryFlags& flags_;
     std::string programDir_;

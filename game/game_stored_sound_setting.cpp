@@ -3,7 +3,7 @@
 
 // Kept in a file of its own, so that a program which passes its own setting source does not
 // need the category file code.
-Game::Game(GameView& view, PhrasePicker& picker, RandomSource& random, CategoryFlags& flags,
+Game::Game(GameView& view, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
            std::string programDir)
-    : Game(view, picker, random, flags, programDir,
+    : Game(view, phrases, random, flags, programDir,
            [programDir] { return LoadSoundSetting(programDir); }) {}

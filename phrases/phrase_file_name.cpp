@@ -1,6 +1,7 @@
 #include "phrases/phrase_file_name.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -37,4 +38,8 @@ std::string PhraseFilePath(const std::string& programDir, std::string_view name)
     for (char c : name)
         path += IsSeparator(c) ? '/' : c;
     return path;
+}
+
+std::string PhraseFileKey(std::string_view name) {
+    return std::filesystem::path(PhraseFilePath("", name).substr(1)).lexically_normal().string();
 }

@@ -14,3 +14,8 @@ std::optional<std::string> PhraseFileNameProblem(std::string_view name);
 
 // programDir + "/" + name with every "\" turned into "/". Only for names without a problem.
 std::string PhraseFilePath(const std::string& programDir, std::string_view name);
+
+// The file a name stands for, relative to the program directory: "/" between steps and "."
+// steps folded, so "sub\\.\\tv.sfp" and "sub/tv.sfp" share the key "sub/tv.sfp". Only for
+// names without a problem.
+std::string PhraseFileKey(std::string_view name);

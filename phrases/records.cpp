@@ -12,12 +12,16 @@ std::string_view FieldOf(std::string_view record, std::size_t offset, std::size_
 
 }  // namespace
 
-std::string StripSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
+std::string TrimCharacters(std::string_view text, std::string_view characters) {
+    const auto first = text.find_first_not_of(characters);
     if (first == std::string_view::npos)
         return {};
-    const auto last = text.find_last_not_of(' ');
+    const auto last = text.find_last_not_of(characters);
     return std::string(text.substr(first, last - first + 1));
+}
+
+std::string StripSpaces(std::string_view text) {
+    return TrimCharacters(text, " ");
 }
 
 std::string PadField(std::string_view text, std::size_t width) {

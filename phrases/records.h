@@ -34,6 +34,9 @@ struct PhraseRecord {
     std::string Serialize() const;
 };
 
+// text without the leading and trailing bytes that are among characters.
+std::string TrimCharacters(std::string_view text, std::string_view characters);
+
 // Removes leading and trailing spaces (0x20) only; tabs and NULs stay part of the text.
 std::string StripSpaces(std::string_view text);
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "phrases/phrase_file_name.h"
+#include "phrases/categories.h"
 #include "phrases/read_only_file.h"
 #include "phrases/records.h"
 
@@ -19,32 +19,9 @@ namespace {
 // files with no acceptable record, which it then reports.
 constexpr int kMaxRecordDraws = 1000;
 
-// The names a record may carry, in the order the pick checks them, each with its flag.
-struct CategoryName {
-    const char* name;
-    std::int16_t CategoryFlags::*flag;
-};
-constexpr CategoryName kCategoryNames[] = {
-    {"Person", &CategoryFlags::CatPerson}, {"Thing", &CategoryFlags::CatThing},
-    {"Place", &CategoryFlags::CatPlace},   {"Movies", &CategoryFlags::CatMovie},
-    {"T.V. Shows", &CategoryFlags::CatTV},
-};
-
-bool IsAccepted(const std::string& category, const CategoryFlags& flags) {
-    for (const auto& [name, flag] : kCategoryNames) {
-        if (category == name && flags.*flag == 1)
-            return true;
-    }
-    return false;
-}
-
-std::string SelectedNames(const CategoryFlags& flags) {
-    std::string names;
-    for (const auto& [name, flag] : kCategoryNames) {
-        if (flags.*flag == 1)
-            names += (names.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-    }
-    return names;
+bool IsAccepted(const std::string& name, const CategoryFlags& flags) {
+    const Category* category = FindCategory(name);
+    return category != nullptr && flags.*category->flag == 1;
 }
 
 // A partial last record counts as a record: it reads its bytes padded with spaces.
@@ -59,12 +36,12 @@ std::int64_t RecordBytes(std::int64_t length, std::size_t recordLength, std::int
     return std::min(width, length - (n - 1) * width);
 }
 
-// The integer part of L / recordLength * r + 1, in single precision. The number is held in 64
-// bits, so files past 32767 records have every record reachable. When rounding carries r just
-// below 1 past the last record, the last record is read.
+// The integer part of L / recordLength * r + 1, computed in double precision from the single r:
+// in single precision the sum rounds up to k + 1 for r just below k / N. The number is held in
+// 64 bits, so files past 32767 records have every record reachable; it never passes the last.
 std::int64_t DrawnRecordNumber(std::int64_t length, std::size_t recordLength, float r) {
-    const float records = static_cast<float>(length) / static_cast<float>(recordLength);
-    const float position = records * r + 1.0f;
+    const double records = static_cast<double>(length) / static_cast<double>(recordLength);
+    const double position = records * static_cast<double>(r) + 1.0;
     return std::clamp(static_cast<std::int64_t>(position), std::int64_t{1},
                       RecordCount(length, recordLength));
 }
@@ -110,13 +87,11 @@ struct NumberedRecord {
     CategoryRecord record;
 };
 
-class Picker {
+// The work of one pick: it opens the data files, reads the records it draws and closes them.
+class OnePick {
   public:
-    Picker(const std::string& programDir, const CategoryFlags& flags, RandomSource& random)
-        : programDir_(programDir),
-          categoryPath_(CategoryFilePath(programDir)),
-          flags_(flags),
-          random_(random) {}
+    OnePick(const DataPaths& paths, const CategoryFlags& flags, RandomSource& random)
+        : paths_(paths), categoryPath_(paths.CategoryFile()), flags_(flags), random_(random) {}
 
     std::pair<std::string, std::string> Pick() {
         const NumberedRecord chosen = ChooseCategoryRecord();
@@ -212,17 +187,18 @@ class Picker {
 
     std::string PhrasePathOf(const NumberedRecord& chosen) const {
         const std::string& name = chosen.record.PhraseFile;
-        if (const auto problem = PhraseFileNameProblem(name)) {
+        PhraseFileLocation location = paths_.PhraseFile(name);
+        if (location.problem) {
             throw PhraseDataError("Record " + std::to_string(chosen.number) +
                                   " of the category file " + categoryPath_ +
-                                  " names no usable phrase file (\"" + name + "\"): " + *problem +
-                                  ".");
+                                  " names no usable phrase file (\"" + name +
+                                  "\"): " + *location.problem + ".");
         }
-        return PhraseFilePath(programDir_, name);
+        return std::move(location.path);
     }
 
     [[noreturn]] void ThrowNothingAcceptable() const {
-        const std::string selected = SelectedNames(flags_);
+        const std::string selected = QuotedCategoryNames(flags_);
         if (selected.empty())
             throw PhraseDataError("No category is selected, so no phrase can be picked.");
         throw PhraseDataError(CategoryFileName() + " has no record of the selected categories (" +
@@ -282,7 +258,7 @@ class Picker {
         return acceptable;
     }
 
-    const std::string& programDir_;
+    const DataPaths& paths_;
     const std::string categoryPath_;
     // Read once per pick, so a pick sees one selection throughout.
     const CategoryFlags flags_;
@@ -292,13 +268,8 @@ class Picker {
 
 }  // namespace
 
-std::string CategoryFilePath(const std::string& programDir) {
-    return programDir + "/sfcat.sfc";
-}
-
-ScafflePhrase::ScafflePhrase(std::string programDir, const CategoryFlags& flags,
-                             RandomSource& random)
-    : programDir_(std::move(programDir)), flags_(flags), random_(random) {
+ScafflePhrase::ScafflePhrase(DataPaths paths, const CategoryFlags& flags, RandomSource& random)
+    : paths_(std::move(paths)), flags_(flags), random_(random) {
     NewPhrase();
 }
 
@@ -311,14 +282,14 @@ std::string ScafflePhrase::GetCategory() const {
 }
 
 void ScafflePhrase::NewPhrase() {
-    auto [phrase, category] = Picker(programDir_, flags_, random_).Pick();
+    auto [phrase, category] = OnePick(paths_, flags_, random_).Pick();
     mPhrase = std::move(phrase);
     mCategory = std::move(category);
 }
 
 bool ScafflePhrase::NewPhraseExcept(
     const std::function<bool(std::string_view phrase)>& isUnwanted) {
-    auto picked = Picker(programDir_, flags_, random_).PickExcept(isUnwanted);
+    auto picked = OnePick(paths_, flags_, random_).PickExcept(isUnwanted);
     if (!picked)
         return false;
     mPhrase = std::move(picked->first);

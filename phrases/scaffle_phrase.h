@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "phrases/category_flags.h"
+#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
 
 // A data file that cannot serve a pick. what() names the file (and the record where one is at
@@ -15,15 +16,12 @@ class PhraseDataError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Path of the category file in a program directory.
-std::string CategoryFilePath(const std::string& programDir);
-
 // The random phrase picker. Every pick opens the category file and one phrase file read-only,
 // reads single records and closes them again; nothing is cached between picks.
 class ScafflePhrase {
   public:
     // Performs one pick. Throws PhraseDataError. The flags and the generator must outlive it.
-    ScafflePhrase(std::string programDir, const CategoryFlags& flags, RandomSource& random);
+    ScafflePhrase(DataPaths paths, const CategoryFlags& flags, RandomSource& random);
 
     // The phrase of the last pick, bytes as stored (Windows-1252), stripped of spaces.
     std::string GetPhrase() const;
@@ -42,7 +40,7 @@ class ScafflePhrase {
     std::string mPhrase;
     std::string mCategory;
 
-    std::string programDir_;
+    DataPaths paths_;
     const CategoryFlags& flags_;
     RandomSource& random_;
 };

@@ -1,78 +1,13 @@
 #include "phrases/sound_setting.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "phrases/file_replace.h"
 #include "phrases/read_only_file.h"
 #include "phrases/records.h"
-#include "phrases/scaffle_phrase.h"
-
-namespace {
-
-std::string WriteProblem(int error) {
-    const std::string reason = std::string(" (") + std::strerror(error) + ")";
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "the folder may not be written" + reason;
-        case EROFS:
-            return "the disk is read-only" + reason;
-        case ENOSPC:
-        case EDQUOT:
-            return "the disk is full" + reason;
-        default:
-            return "writing failed" + reason;
-    }
-}
-
-bool WriteAll(int fd, const std::string& content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Puts content in place of the file at path in one rename: a crash leaves the old file or the
-// new one, never a mix. Returns the reason on failure, with no temporary file left behind.
-std::optional<std::string> ReplaceFile(const std::filesystem::path& path,
-                                       const std::string& content, mode_t permissions) {
-    std::string temp = path.string() + ".saving-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return WriteProblem(errno);
-    int error = 0;
-    if (::fchmod(fd, permissions) != 0 || !WriteAll(fd, content) || ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return WriteProblem(error);
-    }
-    // Makes the rename itself survive a crash; the file is whole either way.
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 bool SoundSettingIsOn(std::string_view strippedSetting) {
     return strippedSetting == "On" || strippedSetting.empty();
@@ -80,9 +15,9 @@ bool SoundSettingIsOn(std::string_view strippedSetting) {
 
 // Sounds are on at every start unless the file says otherwise, so a file that cannot be read
 // (missing, empty, unreadable) gives on.
-bool LoadSoundSetting(const std::string& programDir) {
+bool LoadSoundSetting(const DataPaths& paths) {
     try {
-        const ReadOnlyFile file(CategoryFilePath(programDir));
+        const ReadOnlyFile file(paths.CategoryFile());
         return SoundSettingIsOn(
             CategoryRecord::Parse(file.ReadAt(0, CategoryRecord::kLength)).Setting);
     } catch (const FileProblem&) {
@@ -90,8 +25,8 @@ bool LoadSoundSetting(const std::string& programDir) {
     }
 }
 
-std::optional<std::string> SaveSoundSetting(const std::string& programDir, bool soundsOn) {
-    const std::string path = CategoryFilePath(programDir);
+std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsOn) {
+    const std::string path = paths.CategoryFile();
     const auto failure = [&](const std::string& reason) {
         return "Could not save the sound setting in " + path + ": " + reason + ".";
     };
@@ -121,7 +56,10 @@ std::optional<std::string> SaveSoundSetting(const std::string& programDir, bool 
         if (!error)
             target = resolved;
     }
-    if (const auto problem = ReplaceFile(target, content, permissions))
+    // The new file would take the old one's place even where the player made it read-only.
+    if (::access(target.c_str(), W_OK) != 0 && errno == EACCES)
+        return failure("the file is read-only");
+    if (const auto problem = ReplaceFile(target.string(), content, permissions))
         return failure(*problem);
     return std::nullopt;
 }

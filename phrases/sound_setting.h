@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "phrases/data_paths.h"
+
 // The only persisted setting: whether sounds are on, in the Setting field of record 1 of the
 // category file.
 
@@ -12,10 +14,10 @@ bool SoundSettingIsOn(std::string_view strippedSetting);
 
 // SoundSettingIsOn of record 1's Setting. Opens the file read-only and never creates
 // it; a category file that is missing, empty or unreadable reads as an empty Setting.
-bool LoadSoundSetting(const std::string& programDir);
+bool LoadSoundSetting(const DataPaths& paths);
 
 // Writes "On" or "Off" into bytes 90-189 of the category file and changes nothing else; a crash
 // leaves either the old or the new file whole, with its permission bits. Never creates the
 // file, and refuses one shorter than a record. Returns the reason in the player's words when
 // the setting could not be saved, nothing when it was.
-std::optional<std::string> SaveSoundSetting(const std::string& programDir, bool soundsOn);
+std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsOn);

@@ -15,3 +15,9 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
 // Capitals of Windows-1252 text: a-z and the accented small letters that have a capital.
 std::string Cp1252ToUpper(std::string_view cp1252);
+
+// A control character (0x00-0x1F, 0x7F): no letter the board can show.
+bool IsControlCharacter(char c);
+
+// A byte Windows-1252 leaves undefined: 0x81, 0x8D, 0x8F, 0x90, 0x9D.
+bool IsUndefinedInCp1252(char c);

@@ -1,5 +1,7 @@
 #include "sound/cues.h"
 
+#include "phrases/data_paths.h"
+
 std::string CuePath(const std::string& programDir, Cue cue) {
     const char* file = "draw.wav";
     switch (cue) {
@@ -13,5 +15,5 @@ std::string CuePath(const std::string& programDir, Cue cue) {
             file = "dead.wav";
             break;
     }
-    return programDir + "/" + file;
+    return DataPaths(programDir).WaveFile(file);
 }

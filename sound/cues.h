@@ -9,5 +9,5 @@ enum class Cue {
     FigureComplete,  // dead.wav: the tenth figure part; also the About picture
 };
 
-// programDir + "/" + the cue's file name.
+// The path of the cue's wave file among the data files of programDir.
 std::string CuePath(const std::string& programDir, Cue cue);

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "phrases/category_flags.h"
 #include "phrases/clock_random.h"
 #include "ui/art_resources.h"
@@ -18,9 +18,9 @@ int main(int argc, char* argv[]) {
     const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
     CategoryFlags flags;
     ClockRandom random;
-    ScafflePhrasePicker picker(programDir, flags, random);
+    ScafflePhraseSource phrases(programDir, flags, random);
 
-    Main window(programDir, picker, random, flags);
+    Main window(programDir, phrases, random, flags);
     if (!window.ShowAndStartUp())
         return 1;
     return QApplication::exec();

@@ -73,8 +73,8 @@ void EndProcessAtOnce() {
 
 }  // namespace
 
-Main::Main(std::string programDir, PhrasePicker& picker, RandomSource& random, CategoryFlags& flags,
-           QWidget* parent)
+Main::Main(std::string programDir, PhraseSource& phrases, RandomSource& random,
+           CategoryFlags& flags, QWidget* parent)
     : QMainWindow(parent),
       programDir_(std::move(programDir)),
       flags_(flags),
@@ -91,7 +91,7 @@ Main::Main(std::string programDir, PhrasePicker& picker, RandomSource& random, C
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(client.adjusted(0, -menuHeight, 0, 0));
 
-    game_ = std::make_unique<Game>(*this, picker, random, flags_, programDir_);
+    game_ = std::make_unique<Game>(*this, phrases, random, flags_, programDir_);
     qApp->installEventFilter(this);
 }
 

@@ -25,8 +25,8 @@ class QTimer;
 class Main : public QMainWindow, public GameView {
     Q_OBJECT
   public:
-    // The picker, the generator and the flags must outlive the window.
-    Main(std::string programDir, PhrasePicker& picker, RandomSource& random, CategoryFlags& flags,
+    // The phrase source, the generator and the flags must outlive the window.
+    Main(std::string programDir, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
          QWidget* parent = nullptr);
     ~Main() override;
 

@@ -4,18 +4,22 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "phrases/categories.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/twips_rect.h"
 
 namespace {
 
-QCheckBox* MakeBox(QWidget* parent, const char* name, const QString& caption, QRect rect,
-                   std::int16_t flag) {
-    auto* box = new QCheckBox(caption, parent);
+// The box of the category with this flag, ticked when it is selected.
+QCheckBox* MakeBox(QWidget* parent, const char* name, std::int16_t CategoryFlags::*flag, QRect rect,
+                   const CategoryFlags& flags) {
+    const std::string_view caption = CategoryOfFlag(flag).caption;
+    auto* box = new QCheckBox(
+        QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())), parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(rect);
-    box->setChecked(flag == 1);
+    box->setChecked(flags.*flag == 1);
     return box;
 }
 
@@ -35,16 +39,15 @@ SelectCat::SelectCat(CategoryFlags& flags, QWidget* parent)
     setGeometry(TwipsRect(2640, 1845, 2040, 2730));
     setFixedSize(size());
 
-    chkMovie_ = MakeBox(this, "chkMovie", QStringLiteral("Movies"), TwipsRect(300, 420, 1935, 255),
-                        flags_.CatMovie);
-    chkPerson_ = MakeBox(this, "chkPerson", QStringLiteral("Person"),
-                         TwipsRect(300, 720, 1995, 255), flags_.CatPerson);
-    chkPlace_ = MakeBox(this, "chkPlace", QStringLiteral("Place"), TwipsRect(300, 1020, 1995, 255),
-                        flags_.CatPlace);
-    chkTV_ = MakeBox(this, "chkTV", QStringLiteral("Television Shows"),
-                     TwipsRect(300, 1320, 1995, 255), flags_.CatTV);
-    chkThing_ = MakeBox(this, "chkThing", QStringLiteral("Things"), TwipsRect(300, 1620, 1995, 255),
-                        flags_.CatThing);
+    chkMovie_ =
+        MakeBox(this, "chkMovie", &CategoryFlags::CatMovie, TwipsRect(300, 420, 1935, 255), flags_);
+    chkPerson_ = MakeBox(this, "chkPerson", &CategoryFlags::CatPerson,
+                         TwipsRect(300, 720, 1995, 255), flags_);
+    chkPlace_ = MakeBox(this, "chkPlace", &CategoryFlags::CatPlace, TwipsRect(300, 1020, 1995, 255),
+                        flags_);
+    chkTV_ = MakeBox(this, "chkTV", &CategoryFlags::CatTV, TwipsRect(300, 1320, 1995, 255), flags_);
+    chkThing_ = MakeBox(this, "chkThing", &CategoryFlags::CatThing, TwipsRect(300, 1620, 1995, 255),
+                        flags_);
 
     cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));

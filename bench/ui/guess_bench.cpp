@@ -6,7 +6,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "phrases/records.h"
 #include "ui/main_window.h"
 
@@ -35,8 +35,8 @@ void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
     CategoryFlags flags;
     FirstRecordRandom random;
     const std::string programDir = dir.path().toStdString();
-    ScafflePhrasePicker picker(programDir, flags, random);
-    Main window(programDir, picker, random, flags);
+    ScafflePhraseSource phrases(programDir, flags, random);
+    Main window(programDir, phrases, random, flags);
     window.SetPlayWave([](const std::string&) {});
     if (!window.ShowAndStartUp()) {
         state.SkipWithError("start-up failed");

@@ -32,7 +32,7 @@ CallLog GameOverStart() {
 
 TEST(StartUpTest, RunsItsStepsInOrder) {
     GameHarness h;
-    h.picker.script = {{"Person", "See me"}};
+    h.phrases.script = {{"Person", "See me"}};
     EXPECT_TRUE(h.game.StartUp());
     EXPECT_EQ(h.view.calls,
               Calls({{"SetBusyPointer(true)", "LoadSoundSetting", "SetSoundsOn(true)",
@@ -50,12 +50,12 @@ TEST(StartUpTest, RunsItsStepsInOrder) {
 
 TEST(StartUpTest, SelectsAllCategoriesBeforeReadingTheSoundSetting) {
     RecordingView view;
-    ScriptedPicker picker(view.calls);
-    picker.script = {{"Thing", "Cup"}};
+    ScriptedPhraseSource phrases(view.calls);
+    phrases.script = {{"Thing", "Cup"}};
     LoggingRandom random(view.calls);
     CategoryFlags flags{0, 0, 2, -1, 0};
     bool allSelected = false;
-    Game game(view, picker, random, flags, kProgramDir, [&] {
+    Game game(view, phrases, random, flags, kProgramDir, [&] {
         allSelected = flags.CatPerson == 1 && flags.CatThing == 1 && flags.CatPlace == 1 &&
                       flags.CatMovie == 1 && flags.CatTV == 1;
         return false;
@@ -179,7 +179,7 @@ class PhraseWithoutLettersTest : public testing::TestWithParam<NoLetterCase> {};
 
 TEST_P(PhraseWithoutLettersTest, IsShownWholeAndTheFirstGuessMissesThenSolves) {
     GameHarness h;
-    h.picker.script = {{"Movies", GetParam().phrase}, {"Movies", "Up"}};
+    h.phrases.script = {{"Movies", GetParam().phrase}, {"Movies", "Up"}};
     ASSERT_TRUE(h.game.StartUp());
     EXPECT_EQ(CallLog(h.view.calls.end() - static_cast<long>(GetParam().layout.size()) - 1,
                       h.view.calls.end() - 1),
@@ -217,7 +217,7 @@ TEST(GuessLetterTest, PhraseWithoutLettersAtTheTenthMissEndsTheGameUnsolved) {
 
 TEST(ScoreLineTest, ShowsTheCountAfterTheColonAndThreeSpaces) {
     GameHarness h;
-    h.picker.generator = [](std::size_t n) {
+    h.phrases.generator = [](std::size_t n) {
         return ScriptedPick{"Thing", "A" + std::to_string(n)};
     };
     h.Start({});

@@ -9,7 +9,7 @@
 #include "game/game.h"
 #include "phrases/category_flags.h"
 #include "tests/game/recording_view.h"
-#include "tests/game/scripted_picker.h"
+#include "tests/game/scripted_phrase_source.h"
 
 inline constexpr const char* kProgramDir = "/dir";
 inline const std::string kMissCue = "PlayWave(/dir/draw.wav)";
@@ -55,21 +55,21 @@ inline CallLog Without(CallLog calls, const std::string& prefix) {
     return calls;
 }
 
-// A game on the recording view and a scripted picker, with sounds stored as on.
+// A game on the recording view and a scripted phrase source, with sounds stored as on.
 struct GameHarness {
     RecordingView view;
-    ScriptedPicker picker{view.calls};
+    ScriptedPhraseSource phrases{view.calls};
     LoggingRandom random{view.calls};
     CategoryFlags flags;
     bool storedSoundsOn = true;
-    Game game{view, picker, random, flags, kProgramDir, [this] {
+    Game game{view, phrases, random, flags, kProgramDir, [this] {
                   view.calls.push_back("LoadSoundSetting");
                   return storedSoundsOn;
               }};
 
     // Starts the game on the script and empties the log.
     void Start(std::vector<ScriptedPick> script) {
-        picker.script = std::move(script);
+        phrases.script = std::move(script);
         ASSERT_TRUE(game.StartUp());
         view.Take();
     }

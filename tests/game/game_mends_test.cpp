@@ -27,8 +27,8 @@ CallLog After(const CallLog& calls, const std::string& marker) {
 
 TEST(PickLoopTest, PicksAmongUnusedPhrasesWhenPlainPicksKeepReturningUsedOnes) {
     GameHarness h;
-    h.picker.generator = [](std::size_t) { return ScriptedPick{"Thing", "a"}; };
-    h.picker.catalogue = {{"Thing", "a"}, {"Movies", "b"}};
+    h.phrases.generator = [](std::size_t) { return ScriptedPick{"Thing", "a"}; };
+    h.phrases.catalogue = {{"Thing", "a"}, {"Movies", "b"}};
     h.Start({{"Thing", "A"}});
     const CallLog calls = h.Guess("A");
     EXPECT_GT(CountOf(calls, "NewPhrase"), 1u);
@@ -41,8 +41,8 @@ TEST(PickLoopTest, PicksAmongUnusedPhrasesWhenPlainPicksKeepReturningUsedOnes) {
 
 TEST(PickLoopTest, WhenEveryPhraseWasPlayedSaysSoAndStartsTheHistoryOver) {
     GameHarness h;
-    h.picker.generator = [](std::size_t) { return ScriptedPick{"Thing", "A"}; };
-    h.picker.catalogue = {{"Thing", "A"}, {"Thing", "a"}};
+    h.phrases.generator = [](std::size_t) { return ScriptedPick{"Thing", "A"}; };
+    h.phrases.catalogue = {{"Thing", "A"}, {"Thing", "a"}};
     h.Start({{"Thing", "A"}});
     h.view.onShowMessage = [&] { h.view.calls.clear(); };
     const CallLog calls = h.Guess("A");
@@ -53,17 +53,34 @@ TEST(PickLoopTest, WhenEveryPhraseWasPlayedSaysSoAndStartsTheHistoryOver) {
     EXPECT_EQ(message.title, "Scaffle 95");
     EXPECT_THAT(message.text, HasSubstr("Every phrase of the chosen categories has been played"));
     EXPECT_THAT(message.text, HasSubstr("starts over"));
-    EXPECT_EQ(calls,
-              Calls({{"NewPhrase", "SetCategoryCaption(\"Thing\")", "SetPhraseCaption(\"A\")"},
-                     kOneLetterLayout}));
+    // The only phrase is the one just played, so the pick that avoids it finds none.
+    EXPECT_EQ(calls, Calls({{"NewPhraseExcept", "NewPhrase", "SetCategoryCaption(\"Thing\")",
+                             "SetPhraseCaption(\"A\")"},
+                            kOneLetterLayout}));
     EXPECT_EQ(h.game.UsedCount(), 1);
     EXPECT_TRUE(h.game.HasPuzzle());
 }
 
+// Plain picks keep drawing the phrase just solved; once the history starts over it must not
+// come straight back while the categories hold another.
+TEST(PickLoopTest, AfterTheHistoryStartsOverThePhraseJustPlayedIsNotPickedFirst) {
+    GameHarness h;
+    h.phrases.generator = [](std::size_t) { return ScriptedPick{"Thing", "B"}; };
+    h.phrases.catalogue = {{"Thing", "b"}, {"Place", "A"}};
+    h.Start({{"Thing", "A"}});
+    h.Guess("A");
+    ASSERT_EQ(h.game.CurrentPhrase(), "B");
+    h.Guess("B");
+    ASSERT_EQ(h.view.messages.size(), 3u) << "solved A, solved B, every phrase played";
+    EXPECT_EQ(h.game.CurrentPhrase(), "A");
+    EXPECT_EQ(h.view.categoryCaption, "Place");
+    EXPECT_EQ(h.game.UsedCount(), 1);
+}
+
 TEST(PickLoopTest, ErrorOfTheUnusedPickIsReported) {
     GameHarness h;
-    h.picker.generator = [](std::size_t) { return ScriptedPick{"Thing", "A"}; };
-    h.picker.exceptError = "The phrase file \"/dir/thing.sfp\" cannot be read.";
+    h.phrases.generator = [](std::size_t) { return ScriptedPick{"Thing", "A"}; };
+    h.phrases.exceptError = "The phrase file \"/dir/thing.sfp\" cannot be read.";
     h.Start({{"Thing", "A"}});
     h.Guess("A");
     ASSERT_FALSE(h.view.messages.empty());
@@ -77,7 +94,7 @@ const std::string kMissingFile = "The category file \"/dir/sfcat.sfc\" is missin
 
 TEST(PickerErrorTest, AtStartUpIsShownAndStartUpFails) {
     GameHarness h;
-    h.picker.script = {Fails(kMissingFile)};
+    h.phrases.script = {Fails(kMissingFile)};
     EXPECT_FALSE(h.game.StartUp());
     ASSERT_EQ(h.view.messages.size(), 1u);
     const auto& message = h.view.messages[0];
@@ -268,7 +285,7 @@ TEST(NewGameTimerTest, NewGameWhileGameOverIsSpelledStopsTheTimer) {
 // history starts over when it is full, so an early phrase may come again.
 TEST(CountLimitTest, LongGameKeepsCountsWithinSixteenBits) {
     GameHarness h;
-    h.picker.generator = [](std::size_t n) {
+    h.phrases.generator = [](std::size_t n) {
         return ScriptedPick{"Thing", (n == 32767 ? "A0" : "A" + std::to_string(n))};
     };
     h.Start({});
@@ -282,7 +299,7 @@ TEST(CountLimitTest, LongGameKeepsCountsWithinSixteenBits) {
 
     h.game.GuessLetter("A");
     EXPECT_EQ(h.game.CurrentPhrase(), "A0");
-    EXPECT_EQ(h.picker.picksMade, 32768u) << "A0 was taken at its first pick";
+    EXPECT_EQ(h.phrases.picksMade, 32768u) << "A0 was taken at its first pick";
     EXPECT_EQ(h.game.UsedCount(), 1);
     EXPECT_EQ(h.game.CorrectCount(), 32767);
 

@@ -41,4 +41,12 @@ TEST(PhraseFilePathTest, BackslashesBecomeSlashes) {
     EXPECT_EQ(PhraseFilePath("/opt/game", "tv.sfp"), "/opt/game/tv.sfp");
 }
 
+// Two names for one file share a key, so the file is read and reported once.
+TEST(PhraseFileKeyTest, SeparatorsAndCurrentFolderStepsFold) {
+    EXPECT_EQ(PhraseFileKey("packs\\tv.sfp"), "packs/tv.sfp");
+    EXPECT_EQ(PhraseFileKey("./packs/./tv.sfp"), "packs/tv.sfp");
+    EXPECT_EQ(PhraseFileKey("tv.sfp"), "tv.sfp");
+    EXPECT_NE(PhraseFileKey("packs/tv.sfp"), PhraseFileKey("tv.sfp"));
+}
+
 }  // namespace

@@ -6,25 +6,37 @@
 
 namespace {
 
-std::string CategoryBytes(std::string_view category, std::string_view file,
-                          std::string_view setting) {
-    return PadField(category, 30) + PadField(file, 60) + PadField(setting, 100);
+// n spaces, written out so that no expected record is built by the padding it checks.
+std::string Spaces(std::size_t n) {
+    return std::string(n, ' ');
 }
 
+// A stored category record, field by field.
+const std::string kTvRecord = "T.V. Shows" + Spaces(20)  // Category, bytes 0-29
+                              + "tv.sfp" + Spaces(54)    // PhraseFile, bytes 30-89
+                              + "Off" + Spaces(97);      // Setting, bytes 90-189
+
 TEST(CategoryRecordTest, FieldsAreReadFromTheirByteRanges) {
-    const auto record = CategoryRecord::Parse(CategoryBytes("Person", "person.sfp", "On"));
-    EXPECT_EQ(record.Category, "Person");
-    EXPECT_EQ(record.PhraseFile, "person.sfp");
-    EXPECT_EQ(record.Setting, "On");
+    const auto record = CategoryRecord::Parse(kTvRecord);
+    EXPECT_EQ(record.Category, "T.V. Shows");
+    EXPECT_EQ(record.PhraseFile, "tv.sfp");
+    EXPECT_EQ(record.Setting, "Off");
+}
+
+// Text that runs to the last byte of each field belongs to that field alone.
+TEST(CategoryRecordTest, FullFieldsEndAtTheirLastByte) {
+    const std::string bytes = std::string(30, 'c') + std::string(60, 'f') + std::string(100, 's');
+    const auto record = CategoryRecord::Parse(bytes);
+    EXPECT_EQ(record.Category, std::string(30, 'c'));
+    EXPECT_EQ(record.PhraseFile, std::string(60, 'f'));
+    EXPECT_EQ(record.Setting, std::string(100, 's'));
+    EXPECT_EQ((CategoryRecord{record.Category, record.PhraseFile, record.Setting}.Serialize()),
+              bytes);
 }
 
 TEST(CategoryRecordTest, SerializeWritesThe190StoredBytes) {
     const CategoryRecord record{"T.V. Shows", "tv.sfp", "Off"};
-    const std::string bytes = record.Serialize();
-    ASSERT_EQ(bytes.size(), 190u);
-    EXPECT_EQ(bytes, CategoryBytes("T.V. Shows", "tv.sfp", "Off"));
-    EXPECT_EQ(bytes.substr(90, 3), "Off");
-    EXPECT_EQ(bytes.substr(30, 6), "tv.sfp");
+    EXPECT_EQ(record.Serialize(), kTvRecord);
 }
 
 TEST(CategoryRecordTest, ShortRecordReadsAsPaddedWithSpaces) {
@@ -66,12 +78,19 @@ INSTANTIATE_TEST_SUITE_P(Fields, StripSpacesTest,
                                          StripCase{"Empty", "", ""}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(PhraseRecordTest, RoundTripKeepsTheTextAndPadsTo100Bytes) {
-    const PhraseRecord record{"Star Wars"};
-    const std::string bytes = record.Serialize();
-    ASSERT_EQ(bytes.size(), 100u);
-    EXPECT_EQ(PhraseRecord::Parse(bytes).PhraseText, "Star Wars");
+TEST(PhraseRecordTest, TextFillsBytes0To99FollowedBySpaces) {
+    const std::string stored = "Star Wars" + Spaces(91);
+    EXPECT_EQ(PhraseRecord{"Star Wars"}.Serialize(), stored);
+    EXPECT_EQ(PhraseRecord::Parse(stored).PhraseText, "Star Wars");
+    EXPECT_EQ(PhraseRecord{std::string(100, 'a')}.Serialize(), std::string(100, 'a'));
     EXPECT_THROW(PhraseRecord{std::string(101, 'a')}.Serialize(), std::length_error);
+}
+
+TEST(PadFieldTest, FillsWithSpacesUpToTheWidthAndRefusesLongerText) {
+    EXPECT_EQ(PadField("On", 5), "On   ");
+    EXPECT_EQ(PadField("", 3), "   ");
+    EXPECT_EQ(PadField("Place", 5), "Place");
+    EXPECT_THROW(PadField("Places", 5), std::length_error);
 }
 
 }  // namespace

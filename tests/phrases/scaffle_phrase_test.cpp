@@ -86,9 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
     Draws, RecordNumberTest,
     testing::Values(
         RecordNumberCase{"TwoRecordsRJustBelowHalf", 2, 0, 0.4999f, 1},
+        // The largest single below k/N: N * r + 1 rounds up to k + 1 in single precision.
+        RecordNumberCase{"TwoRecordsRLargestBelowHalf", 2, 0, 0.49999997f, 1},
+        RecordNumberCase{"ThreeRecordsRLargestBelowTwoThirds", 3, 0, 0.666666627f, 2},
+        RecordNumberCase{"SevenRecordsRLargestBelowFourSevenths", 7, 0, 0.571428537f, 4},
+        RecordNumberCase{"TenRecordsRLargestBelowNineTenths", 10, 0, 0.899999976f, 9},
+        RecordNumberCase{"ThousandRecordsRLargestBelowEightThousandths", 1000, 0, 0.00799999945f,
+                         8},
         RecordNumberCase{"TwoRecordsRHalf", 2, 0, 0.5f, 2},
         RecordNumberCase{"TwoRecordsRZero", 2, 0, 0.0f, 1},
-        // 2 * r + 1 rounds up to 3 in single precision: the last record is read.
+        // r just below 1 still reads the last record.
         RecordNumberCase{"TwoRecordsRoundingPastTheEndIsClamped", 2, 0, kLargestBelowOne, 2},
         RecordNumberCase{"PartialRecordBelowItsShare", 1, 10, 0.94f, 1},
         // 100 of 190 bytes hold Category and PhraseFile; Setting reads as spaces.
@@ -106,7 +113,8 @@ TEST_F(PickTest, TwoHundredByteFileWithRAtLeast095DrawsThePartialRecord2) {
     WriteBytes(dir_.File("sfcat.sfc"), bytes);
     WritePhrases("p.sfp", {"Elvis"});
 
-    const std::string message = PickError({0.95f});
+    // 0.95f itself lies just below 0.95 and draws record 1; this is the next single up.
+    const std::string message = PickError({0.95000005f});
     EXPECT_THAT(message, HasSubstr("Record 2 of the category file " + dir_.File("sfcat.sfc")));
     EXPECT_THAT(message, HasSubstr("no phrase file is named"));
 }

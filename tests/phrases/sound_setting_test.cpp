@@ -15,6 +15,7 @@
 #include "phrases/scaffle_phrase.h"
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -154,22 +155,49 @@ TEST(SaveSoundSettingTest, FolderInThePlaceOfTheFileIsReported) {
                                                       ": the file is a folder, not a file.");
 }
 
+// Writes a category file that the user of Unprivileged owns, in a folder it owns; returns the
+// bytes.
+std::string WriteForUnprivileged(const TempDir& dir) {
+    const std::string bytes = ThreeRecords("On");
+    WriteBytes(dir.File("sfcat.sfc"), bytes);
+    Unprivileged::Own(dir.Path());
+    Unprivileged::Own(dir.File("sfcat.sfc"));
+    return bytes;
+}
+
+// The save, as a user the permission bits hold for: "saved" or the failure.
+std::string SaveAsUnprivileged(const TempDir& dir, bool soundsOn) {
+    return Unprivileged::Run([&] {
+        const auto failure = SaveSoundSetting(dir.Path(), soundsOn);
+        return failure ? *failure : std::string("saved");
+    });
+}
+
 TEST(SaveSoundSettingTest, ReadOnlyFolderIsReportedAndTheFileLeftWhole) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the failed write below covers "
-                        "the same path";
     TempDir dir;
-    const std::string before = ThreeRecords("On");
-    WriteBytes(dir.File("sfcat.sfc"), before);
+    const std::string before = WriteForUnprivileged(dir);
     ::chmod(dir.Path().c_str(), 0555);
-    const auto failure = SaveSoundSetting(dir.Path(), false);
+    const std::string failure = SaveAsUnprivileged(dir, false);
     ::chmod(dir.Path().c_str(), 0755);
-    ASSERT_TRUE(failure);
-    EXPECT_THAT(*failure,
-                HasSubstr("Could not save the sound setting in " + dir.File("sfcat.sfc")));
-    EXPECT_THAT(*failure, HasSubstr("the folder may not be written"));
+    EXPECT_THAT(failure, HasSubstr("Could not save the sound setting in " + dir.File("sfcat.sfc")));
+    EXPECT_THAT(failure, HasSubstr("the folder may not be written"));
     EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), before);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
+}
+
+// The folder would allow a new file in its place, but the player made this one read-only.
+TEST(SaveSoundSettingTest, ReadOnlyFileIsReportedAndLeftAsItWas) {
+    TempDir dir;
+    const std::string before = WriteForUnprivileged(dir);
+    ::chmod(dir.File("sfcat.sfc").c_str(), 0444);
+    EXPECT_EQ(SaveAsUnprivileged(dir, false), "Could not save the sound setting in " +
+                                                  dir.File("sfcat.sfc") +
+                                                  ": the file is read-only.");
+    EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.File("sfcat.sfc").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
 }
 
 // A file size limit below the file's length makes the write fail midway, even for root.

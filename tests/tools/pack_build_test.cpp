@@ -49,12 +49,15 @@ TEST(PackBuildTest, FilesHoldWindows1252RecordsPaddedWithSpaces) {
                                  {"place.sfp.txt", "Oslo\n"}});
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
 
+    // Category bytes 0-29, PhraseFile 30-89, Setting 90-189; sounds start on in record 1.
+    const auto spaces = [](std::size_t n) { return std::string(n, ' '); };
     EXPECT_EQ(ReadBytes(program.File("sfcat.sfc")),
-              PadField("Thing", 30) + PadField("thing.sfp", 60) + PadField("On", 100) +
-                  PadField("Place", 30) + PadField("place.sfp", 60) + std::string(100, ' '));
+              "Thing" + spaces(25) + "thing.sfp" + spaces(51) + "On" + spaces(98) +  // record 1
+                  "Place" + spaces(25) + "place.sfp" + spaces(51) + spaces(100));    // record 2
+    // 100 bytes a phrase; "é" is the single byte 0xE9.
     EXPECT_EQ(ReadBytes(program.File("thing.sfp")),
-              PadField("Caf\xE9", 100) + PadField("Umbrella", 100));
-    EXPECT_EQ(ReadBytes(program.File("place.sfp")), PadField("Oslo", 100));
+              "Caf\xE9" + spaces(96) + "Umbrella" + spaces(92));
+    EXPECT_EQ(ReadBytes(program.File("place.sfp")), "Oslo" + spaces(96));
 }
 
 TEST(PackBuildTest, PhraseOf100BytesOnceEncodedIsAccepted) {

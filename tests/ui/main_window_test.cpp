@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "modal_watch.h"
 #include "phrases/records.h"
 #include "program_dir.h"
@@ -22,10 +22,10 @@
 
 namespace {
 
-// The data files' picker, noting the window's pointer at every pick.
-class PointerSpyPicker : public PhrasePicker {
+// The phrases of the data files, noting the window's pointer at every pick.
+class PointerSpySource : public PhraseSource {
   public:
-    PointerSpyPicker(const std::string& programDir, const CategoryFlags& flags,
+    PointerSpySource(const std::string& programDir, const CategoryFlags& flags,
                      RandomSource& random)
         : inner_(programDir, flags, random) {}
 
@@ -49,7 +49,7 @@ class PointerSpyPicker : public PhrasePicker {
             pointers_.push_back(window_->cursor().shape());
     }
 
-    ScafflePhrasePicker inner_;
+    ScafflePhraseSource inner_;
     const QWidget* window_ = nullptr;
     std::vector<Qt::CursorShape> pointers_;
 };
@@ -60,9 +60,9 @@ class MainTest : public ::testing::Test {
 
     void Start() {
         main_.reset();
-        picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
-        main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
-        picker_->Watch(main_.get());
+        phrases_ = std::make_unique<PointerSpySource>(dir_.Path(), flags_, random_);
+        main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
+        phrases_->Watch(main_.get());
         main_->SetPlayWave([this](const std::string& path) { played_.push_back(path); });
         main_->SetProgramEnd([this] { ++ended_; });
         ASSERT_TRUE(main_->ShowAndStartUp());
@@ -114,15 +114,15 @@ class MainTest : public ::testing::Test {
     ProgramDir dir_;
     CategoryFlags flags_;
     FirstRecordRandom random_;
-    std::unique_ptr<PointerSpyPicker> picker_;
+    std::unique_ptr<PointerSpySource> phrases_;
     std::unique_ptr<Main> main_;
     std::vector<std::string> played_;
     int ended_ = 0;
 };
 
 TEST_F(MainTest, BeforeStartUpTheWindowShowsItsDesignState) {
-    picker_ = std::make_unique<PointerSpyPicker>(dir_.Path(), flags_, random_);
-    main_ = std::make_unique<Main>(dir_.Path(), *picker_, random_, flags_);
+    phrases_ = std::make_unique<PointerSpySource>(dir_.Path(), flags_, random_);
+    main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("lblCat"))->text(),
               QStringLiteral("Label1"));
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
@@ -160,13 +160,13 @@ TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
 
 TEST_F(MainTest, HourglassDuringStartUpAndNewGameOnly) {
     Start();
-    ASSERT_EQ(picker_->Pointers().size(), 1u);
-    EXPECT_EQ(picker_->Pointers()[0], Qt::WaitCursor);
+    ASSERT_EQ(phrases_->Pointers().size(), 1u);
+    EXPECT_EQ(phrases_->Pointers()[0], Qt::WaitCursor);
     EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
 
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_EQ(picker_->Pointers().size(), 2u);
-    EXPECT_EQ(picker_->Pointers()[1], Qt::WaitCursor);
+    ASSERT_EQ(phrases_->Pointers().size(), 2u);
+    EXPECT_EQ(phrases_->Pointers()[1], Qt::WaitCursor);
     EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -740,7 +740,9 @@ TEST_P(MainExitTest, ExitStoresTheSoundSettingAndTheNextStartReadsIt) {
     const std::string after = dir_.ReadFile("sfcat.sfc");
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, 90), before.substr(0, 90));
-    EXPECT_EQ(after.substr(90), PadField(soundsOn ? "On" : "Off", 100));
+    // The Setting field, bytes 90-189.
+    EXPECT_EQ(after.substr(90),
+              soundsOn ? "On" + std::string(98, ' ') : "Off" + std::string(97, ' '));
 
     Start();
     EXPECT_EQ(Action("mnuSounds")->isChecked(), soundsOn);

@@ -120,7 +120,7 @@ int Build(const std::string& sourceDir, const std::string& programDir, std::ostr
     long phrases = 0;
     for (const auto& file : outcome.plan.phraseFiles)
         phrases += static_cast<long>(file.phrases.size());
-    out << "Wrote " << TidyDirectory(programDir) << "/" << kCategoryFileName << " ("
+    out << "Wrote " << DataPaths(TidyDirectory(programDir)).CategoryFile() << " ("
         << Plural(static_cast<long>(outcome.plan.categories.size()), "record", "records")
         << ", sounds " << outcome.soundSetting << (outcome.settingKept ? ", kept" : "") << ") and "
         << Plural(static_cast<long>(outcome.plan.phraseFiles.size()), "phrase file", "phrase files")

@@ -6,6 +6,8 @@
 #include <optional>
 #include <set>
 
+#include "phrases/categories.h"
+#include "phrases/file_replace.h"
 #include "phrases/phrase_file_name.h"
 #include "phrases/sound_setting.h"
 #include "phrases/text_encoding.h"
@@ -32,11 +34,6 @@ struct SourcePhrase {
     std::string upper;
 };
 
-std::string FileKey(std::string_view name) {
-    std::string path = PhraseFilePath("", name).substr(1);
-    return fs::path(path).lexically_normal().string();
-}
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return Cp1252ToUpper(a) == Cp1252ToUpper(b);
 }
@@ -49,7 +46,7 @@ std::optional<std::string> CategoryNameProblem(const std::string& name) {
                " bytes long, more than the " + std::to_string(CategoryRecord::kCategoryWidth) +
                " its field holds; use one of " + QuotedCategoryNames();
     }
-    if (!IsCategoryName(name))
+    if (FindCategory(name) == nullptr)
         return "unknown category " + Quoted(name) + "; use one of " + QuotedCategoryNames();
     return std::nullopt;
 }
@@ -66,7 +63,7 @@ std::optional<std::string> FileNameProblem(const std::string& name) {
                    "\", which file names on Windows cannot hold";
         }
     }
-    const std::string key = FileKey(name);
+    const std::string key = PhraseFileKey(name);
     if (key == "." || key.ends_with('/') || key.ends_with("/."))
         return "the phrase file name " + Quoted(name) + " ends in a folder, not a file";
     if (EqualsIgnoringCase(key, kCategoryFileName))
@@ -82,7 +79,7 @@ std::optional<std::string> FileNameProblem(const std::string& name) {
 std::optional<std::string> PhraseProblem(const std::string& phrase) {
     for (char c : phrase) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (IsControlCharacter(c)) {
             return byte == '\t' ? "the phrase holds a tab; use spaces between words"
                                 : "the phrase holds the control character " + std::to_string(byte);
         }
@@ -149,7 +146,8 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
             refuse(0, categoryPath, line.number, *fileProblem);
             continue;
         }
-        const auto [at, isNew] = fileIndexByKey.try_emplace(FileKey(fileName), sourcePaths.size());
+        const auto [at, isNew] =
+            fileIndexByKey.try_emplace(PhraseFileKey(fileName), sourcePaths.size());
         if (isNew) {
             sourcePaths.push_back(
                 PhraseFilePath(TidyDirectory(sourceDir), fileName + std::string(kSourceSuffix)));
@@ -208,7 +206,8 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
     // The game compares phrases in capitals, so a phrase may appear once per category in any
     // letter case, across all the files of that category.
     std::set<std::pair<std::size_t, long>> reported;
-    for (const auto& name : CategoryNames()) {
+    for (const Category& category : kCategories) {
+        const std::string name(category.name);
         std::map<std::string, std::pair<std::size_t, const SourcePhrase*>> seen;
         std::set<std::size_t> filesDone;
         for (const auto& entry : entries) {
@@ -249,7 +248,8 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
         return outcome;
 
     const std::string directory = TidyDirectory(programDir);
-    const std::string categoryPath = PhraseFilePath(directory, kCategoryFileName);
+    const DataPaths paths(directory);
+    const std::string categoryPath = paths.CategoryFile();
     auto fail = [&](const std::string& path, std::string message) {
         outcome.findings.push_back({Finding::Severity::Error, path, 0, 0, std::move(message)});
         return outcome;
@@ -276,7 +276,7 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
     if (error)
         return fail(directory, "cannot create the folder: " + error.message());
     for (const auto& file : outcome.plan.phraseFiles) {
-        const std::string path = PhraseFilePath(directory, file.name);
+        const std::string path = paths.PhraseFile(file.name).path;
         fs::create_directories(fs::path(path).parent_path(), error);
         if (error)
             return fail(path, "cannot create its folder: " + error.message());
@@ -284,8 +284,8 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
         bytes.reserve(file.phrases.size() * PhraseRecord::kLength);
         for (const auto& phrase : file.phrases)
             bytes += PhraseRecord{phrase}.Serialize();
-        if (auto problem = WriteFileAtomically(path, bytes))
-            return fail(path, *problem);
+        if (auto problem = ReplaceFile(path, bytes, NewFilePermissions()))
+            return fail(path, "cannot be written: " + *problem);
     }
 
     std::string categoryBytes;
@@ -295,7 +295,7 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
             record.Setting = outcome.soundSetting;
         categoryBytes += record.Serialize();
     }
-    if (auto problem = WriteFileAtomically(categoryPath, categoryBytes))
-        return fail(categoryPath, *problem);
+    if (auto problem = ReplaceFile(categoryPath, categoryBytes, NewFilePermissions()))
+        return fail(categoryPath, "cannot be written: " + *problem);
     return outcome;
 }

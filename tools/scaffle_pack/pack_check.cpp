@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "phrases/categories.h"
 #include "phrases/phrase_file_name.h"
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
@@ -25,10 +26,10 @@ struct PhraseFileReport {
 class PackChecker {
   public:
     explicit PackChecker(std::string programDir)
-        : directory_(TidyDirectory(std::move(programDir))) {}
+        : directory_(TidyDirectory(std::move(programDir))), paths_(directory_) {}
 
     CheckReport Run() {
-        const std::string path = PhraseFilePath(directory_, kCategoryFileName);
+        const std::string path = paths_.CategoryFile();
         std::string problem;
         const auto bytes = ReadWholeFile(path, problem);
         if (!bytes) {
@@ -36,13 +37,14 @@ class PackChecker {
         } else {
             CheckCategoryFile(path, *bytes);
         }
-        for (const auto& name : CategoryNames())
-            report_.summaries.push_back(Summarise(name));
+        for (const Category& category : kCategories)
+            report_.summaries.push_back(Summarise(std::string(category.name)));
         for (auto& summary : report_.summaries) {
             if (summary.records == 0 && bytes && !bytes->empty()) {
                 Add(Severity::Warning, path, 0,
                     "no record carries the category \"" + summary.name + "\"; a game with only \"" +
-                        CategoryCaption(summary.name) + "\" selected finds no phrase");
+                        std::string(FindCategory(summary.name)->caption) +
+                        "\" selected finds no phrase");
             }
         }
         return std::move(report_);
@@ -96,21 +98,22 @@ class PackChecker {
                     "the sound setting " + Quoted(record.Setting) +
                         " is neither \"On\" nor \"Off\"; the game reads it as Off");
             }
-            if (!IsCategoryName(record.Category)) {
+            if (FindCategory(record.Category) == nullptr) {
                 Add(Severity::Error, path, number,
                     "unknown category " + Quoted(record.Category) +
                         ", so the game never picks this record; use one of " +
                         QuotedCategoryNames());
             }
-            if (auto problem = PhraseFileNameProblem(record.PhraseFile)) {
-                Add(Severity::Error, path, number, *problem + ": " + Quoted(record.PhraseFile));
+            const PhraseFileLocation location = paths_.PhraseFile(record.PhraseFile);
+            if (location.problem) {
+                Add(Severity::Error, path, number,
+                    *location.problem + ": " + Quoted(record.PhraseFile));
                 records_.push_back({number, record.Category, ""});
                 continue;
             }
-            const std::string key =
-                fs::path(PhraseFilePath("", record.PhraseFile).substr(1)).lexically_normal();
+            const std::string key = PhraseFileKey(record.PhraseFile);
             if (!phraseFiles_.contains(key))
-                phraseFiles_[key] = CheckPhraseFile(PhraseFilePath(directory_, record.PhraseFile));
+                phraseFiles_[key] = CheckPhraseFile(location.path);
             records_.push_back({number, record.Category, key});
         }
     }
@@ -167,13 +170,13 @@ class PackChecker {
         }
         for (char c : phrase) {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte == 0x7F) {
+            if (IsControlCharacter(c)) {
                 Add(Severity::Warning, path, number,
                     "the phrase " + Quoted(phrase) + " holds the control character " +
                         std::to_string(byte) + ", which the board cannot show");
                 break;
             }
-            if (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D) {
+            if (IsUndefinedInCp1252(c)) {
                 Add(Severity::Warning, path, number,
                     "the phrase " + Quoted(phrase) + " holds the byte " + std::to_string(byte) +
                         ", which Windows-1252 leaves undefined");
@@ -223,10 +226,10 @@ class PackChecker {
                 const auto& upper = file.upperPhrases[i];
                 const auto [first, isNew] = fileOfPhrase.try_emplace(upper, record.fileKey);
                 if (!isNew && first->second != record.fileKey && !upper.empty()) {
-                    Add(Severity::Warning, PhraseFilePath(directory_, record.fileKey),
+                    Add(Severity::Warning, paths_.PhraseFile(record.fileKey).path,
                         static_cast<long>(i) + 1,
                         "the phrase " + Quoted(upper) + " is also in " +
-                            PhraseFilePath(directory_, first->second) + ", another file of the " +
+                            paths_.PhraseFile(first->second).path + ", another file of the " +
                             name + " category; the game shows it at most once a game");
                 }
             }
@@ -235,6 +238,7 @@ class PackChecker {
     }
 
     std::string directory_;
+    DataPaths paths_;
     CheckReport report_;
     std::vector<Record> records_;
     std::map<std::string, PhraseFileReport> phraseFiles_;

@@ -1,6 +1,5 @@
 #include "tools/scaffle_pack/pack_list.h"
 
-#include "phrases/phrase_file_name.h"
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
 #include "tools/scaffle_pack/pack_files.h"
@@ -11,8 +10,8 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
     auto fail = [&](const std::string& file, long record, std::string message) {
         result.findings.push_back({Finding::Severity::Error, file, 0, record, std::move(message)});
     };
-    const std::string directory = TidyDirectory(programDir);
-    const std::string path = PhraseFilePath(directory, kCategoryFileName);
+    const DataPaths paths(TidyDirectory(programDir));
+    const std::string path = paths.CategoryFile();
 
     std::optional<std::string> wanted;
     if (category) {
@@ -40,11 +39,13 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
         if (wanted && record.Category != *wanted)
             continue;
         matched = true;
-        if (auto nameProblem = PhraseFileNameProblem(record.PhraseFile)) {
-            fail(path, static_cast<long>(number), *nameProblem + ": " + Quoted(record.PhraseFile));
+        const PhraseFileLocation location = paths.PhraseFile(record.PhraseFile);
+        if (location.problem) {
+            fail(path, static_cast<long>(number),
+                 *location.problem + ": " + Quoted(record.PhraseFile));
             continue;
         }
-        const std::string phrasePath = PhraseFilePath(directory, record.PhraseFile);
+        const std::string& phrasePath = location.path;
         const auto phrases = ReadWholeFile(phrasePath, problem);
         if (!phrases) {
             fail(phrasePath, 0, "cannot read the phrase file: " + problem);

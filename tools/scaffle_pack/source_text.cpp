@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "phrases/records.h"
 #include "phrases/text_encoding.h"
 
 namespace {
@@ -40,11 +41,7 @@ unsigned long CodePoint(std::string_view sequence) {
 }  // namespace
 
 std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
+    return TrimCharacters(text, " \t");
 }
 
 std::vector<SourceLine> ReadSourceLines(std::string_view contents) {

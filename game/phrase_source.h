@@ -6,15 +6,16 @@
 #include <string_view>
 
 #include "phrases/category_flags.h"
+#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
 
 class ScafflePhrase;
 
 // Where the flow gets its phrases from. Texts are Windows-1252 bytes as stored. Each call may
 // throw PhraseDataError; the last pick stays in place then.
-class PhrasePicker {
+class PhraseSource {
   public:
-    virtual ~PhrasePicker() = default;
+    virtual ~PhraseSource() = default;
     virtual void NewPhrase() = 0;
     virtual std::string GetPhrase() const = 0;
     virtual std::string GetCategory() const = 0;
@@ -23,11 +24,12 @@ class PhrasePicker {
     virtual bool NewPhraseExcept(const std::function<bool(std::string_view)>& isUnwanted) = 0;
 };
 
-// The data files' picker. The ScafflePhrase is created by the first pick and kept.
-class ScafflePhrasePicker : public PhrasePicker {
+// The phrases of the data files, drawn by a ScafflePhrase. It is created by the first pick and
+// kept.
+class ScafflePhraseSource : public PhraseSource {
   public:
-    ScafflePhrasePicker(std::string programDir, const CategoryFlags& flags, RandomSource& random);
-    ~ScafflePhrasePicker() override;
+    ScafflePhraseSource(DataPaths paths, const CategoryFlags& flags, RandomSource& random);
+    ~ScafflePhraseSource() override;
 
     void NewPhrase() override;
     std::string GetPhrase() const override;
@@ -35,7 +37,7 @@ class ScafflePhrasePicker : public PhrasePicker {
     bool NewPhraseExcept(const std::function<bool(std::string_view)>& isUnwanted) override;
 
   private:
-    std::string programDir_;
+    DataPaths paths_;
     const CategoryFlags& flags_;
     RandomSource& random_;
     std::unique_ptr<ScafflePhrase> phrase_;

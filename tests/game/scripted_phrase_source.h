@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/phrase_picker.h"
+#include "game/phrase_source.h"
 #include "phrases/random_source.h"
 #include "phrases/scaffle_phrase.h"
 #include "tests/game/recording_view.h"
@@ -31,11 +31,11 @@ inline ScriptedPick Fails(std::string error) {
     return pick;
 }
 
-// A picker that returns its script in order and logs "NewPhrase" and "NewPhraseExcept" into the
-// view's log, so the order of picks and window calls is checked together.
-class ScriptedPicker : public PhrasePicker {
+// A phrase source that returns its script in order and logs "NewPhrase" and "NewPhraseExcept" into
+// the view's log, so the order of picks and window calls is checked together.
+class ScriptedPhraseSource : public PhraseSource {
   public:
-    explicit ScriptedPicker(CallLog& log) : log_(log) {}
+    explicit ScriptedPhraseSource(CallLog& log) : log_(log) {}
 
     std::vector<ScriptedPick> script;
     // Everything the selected categories could yield, for NewPhraseExcept; it returns the first

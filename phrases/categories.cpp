@@ -1,0 +1,31 @@
+#include "phrases/categories.h"
+
+const Category* FindCategory(std::string_view name) {
+    for (const Category& category : kCategories) {
+        if (category.name == name)
+            return &category;
+    }
+    return nullptr;
+}
+
+const Category& CategoryOfFlag(std::int16_t CategoryFlags::*flag) {
+    for (const Category& category : kCategories) {
+        if (category.flag == flag)
+            return category;
+    }
+    return kCategories.front();
+}
+
+std::string QuotedCategoryNames(const CategoryFlags& selected) {
+    std::string names;
+    for (const Category& category : kCategories) {
+        if (selected.*category.flag != 1)
+            continue;
+        if (!names.empty())
+            names += ", ";
+        names += '"';
+        names += category.name;
+        names += '"';
+    }
+    return names;
+}
