@@ -1,8 +1,6 @@
 #include "sound/cues.h"
 
-#include "phrases/data_paths.h"
-
-std::string CuePath(const std::string& programDir, Cue cue) {
+std::string CuePath(const DataPaths& paths, Cue cue) {
     const char* file = "draw.wav";
     switch (cue) {
         case Cue::Miss:
@@ -15,5 +13,5 @@ std::string CuePath(const std::string& programDir, Cue cue) {
             file = "dead.wav";
             break;
     }
-    return DataPaths(programDir).WaveFile(file);
+    return paths.WaveFile(file);
 }

@@ -28,12 +28,11 @@ const char* const kHelp =
     "Exit status: 0 when the game ends normally, 1 when it cannot start without its phrases,\n"
     "2 for an unknown argument.\n";
 
-const char* const kVersion =
-    "scaffle95 (Scaffle 95) " SCAFFLE_VERSION
-    "\n"
-    "Copyright (C) 2026 the Scaffle 95 team\n"
-    "License MIT: <https://opensource.org/licenses/MIT>\n"
-    "This is free software: you are free to change and redistribute it.\n";
+const char* const kVersion = "scaffle95 (Scaffle 95) " SCAFFLE_VERSION
+                             "\n"
+                             "Copyright (C) 2026 the Scaffle 95 team\n"
+                             "License MIT: <https://opensource.org/licenses/MIT>\n"
+                             "This is free software: you are free to change and redistribute it.\n";
 
 int UsageError(const QString& problem) {
     std::fprintf(stderr, "scaffle95: %s\n%sTry \"scaffle95 --help\" for more information.\n",

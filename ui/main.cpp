@@ -3,6 +3,7 @@
 #include "game/phrase_source.h"
 #include "phrases/category_flags.h"
 #include "phrases/clock_random.h"
+#include "phrases/data_paths.h"
 #include "ui/art_resources.h"
 #include "ui/command_line.h"
 #include "ui/main_window.h"
@@ -15,12 +16,13 @@ int main(int argc, char* argv[]) {
     // Ties the window to its desktop entry and icon (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(SCAFFLE_APP_ID));
 
-    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    const DataPaths paths =
+        DataPaths::ForGame(QCoreApplication::applicationDirPath().toStdString());
     CategoryFlags flags;
     ClockRandom random;
-    ScafflePhraseSource phrases(programDir, flags, random);
+    ScafflePhraseSource phrases(paths, flags, random);
 
-    Main window(programDir, phrases, random, flags);
+    Main window(paths, phrases, random, flags);
     if (!window.ShowAndStartUp())
         return 1;
     return QApplication::exec();

@@ -65,7 +65,7 @@ TEST_F(DiskPlayerTest, AudioStartsAtTheFirstPlayNotBefore) {
     }
     SdlWavePlayer player;
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    player.PlayToEnd(CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss));
+    player.PlayToEnd(CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss));
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
@@ -98,7 +98,7 @@ TEST_F(DiskPlayerTest, ADriverThatStopsConsumingIsGivenUpAndThenLeftAlone) {
     // A minute per device buffer: the queue never drains while the test runs.
     const ScopedEnvironment delay("SDL_DISKAUDIODELAY", "60000");
     const ScopedEnvironment file("SDL_DISKAUDIOFILE", dir.File("stalled.raw"));
-    const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
+    const std::string cue = CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss);
     const double seconds = ReadWaveFile(cue)->Seconds();
     SdlWavePlayer player;
 
@@ -127,7 +127,7 @@ void PrintTo(const CueCase& c, std::ostream* os) {
 class DiskCueTest : public DiskPlayerTest, public testing::WithParamInterface<CueCase> {};
 
 TEST_P(DiskCueTest, PlayWaveSendsEverySampleAndReturnsWhenTheSoundHasEnded) {
-    const std::string path = CuePath(SCAFFLE_PROGRAM_DIR, GetParam().cue);
+    const std::string path = CuePath(std::string(SCAFFLE_PROGRAM_DIR), GetParam().cue);
     const std::optional<WaveFile> wave = ReadWaveFile(path);
     ASSERT_TRUE(wave.has_value()) << path;
 
@@ -215,7 +215,7 @@ TEST_P(DiskRefusedTest, AFileSdlCannotReadOpensNoDevice) {
     EXPECT_FALSE(std::filesystem::exists(DiskOutput()));
 
     // The player is still usable afterwards.
-    const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
+    const std::string cue = CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss);
     player.PlayToEnd(cue);
     ExpectPlayedExactly(*ReadWaveFile(cue), '\0');
 }
