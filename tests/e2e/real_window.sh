@@ -27,34 +27,6 @@ export SDL_AUDIODRIVER=dummy
 "$work/scaffle95" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-# The id of a window named exactly $1 other than the main window, once it is shown.
-other_window() {
-    local id
-    for _ in $(seq 100); do
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            [ "$id" != "${window:-}" ] && { echo "$id"; return 0; }
-        done
-        sleep 0.2
-    done
-    return 1
-}
-
-# Without a window manager keys go to the window that has the input focus.
-press() {
-    timeout 10 xdotool windowfocus --sync "$1" || fail "window $1 took no focus"
-    sleep 0.3
-    xdotool key --delay 100 "${@:2}"
-}
-
-# Waits for the game to end and prints its exit status.
-exit_status() {
-    local status=0
-    timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end"
-    wait "$game_pid" || status=$?
-    game_pid=
-    echo "$status"
-}
-
 window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
     fail "no window named \"Scaffle 95\" appeared"
 

@@ -54,6 +54,11 @@ for package in libqt6widgets6 libsdl2-2.0-0 fonts-liberation2; do
     grep -q "$package" <<<"$depends" || fail "the .deb does not depend on $package: $depends"
 done
 
+# Unpacked, the link finds the program directory and the game answers without a display.
+dpkg-deb -x "$deb" "$work/root"
+version_line=$(env -u DISPLAY "$work/root/usr/games/scaffle95" --version | head -n 1)
+[ "$version_line" = "scaffle95 (Scaffle 95) $version" ] || fail "the packaged game says \"$version_line\""
+
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
 if grep -E '^E: ' "$work/lintian.log"; then
     fail "lintian reports errors: $(cat "$work/lintian.log")"
