@@ -62,6 +62,17 @@ check_icons() {
         *) fail "the ${size}x${size} icon is \"$facts\", not a PNG of its size with alpha" ;;
         esac
     done
+    # Whole multiples are the 32 x 32 icon in sharp blocks; the down-scale keeps the clear corner.
+    local icons="$prefix/share/icons/hicolor"
+    for size in 64 128 256; do
+        convert "$icons/32x32/apps/$app_id.png" -filter point -resize "${size}x${size}" "$work/nearest.png"
+        facts=$(compare -metric AE "$icons/${size}x${size}/apps/$app_id.png" "$work/nearest.png" null: 2>&1 || true)
+        [ "$facts" = 0 ] || fail "the ${size}x${size} icon is not the 32 x 32 one scaled by whole pixels ($facts pixels differ)"
+    done
+    for size in 16 22 24 48; do
+        facts=$(convert "$icons/${size}x${size}/apps/$app_id.png" -format '%[fx:p{0,0}.a]' info:)
+        [ "$facts" = 0 ] || fail "the ${size}x${size} icon lost the transparent corner (alpha $facts)"
+    done
     file="$prefix/share/icons/hicolor/scalable/apps/$app_id.svg"
     facts=$(identify -format '%w %h' "$file" 2>/dev/null) || fail "the scalable icon cannot be read"
     [ "$facts" = "32 32" ] || fail "the scalable icon is $facts, not the 32 x 32 grid"
