@@ -67,6 +67,14 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
     const QCommandLineOption version(QStringList{"v", "version"});
     parser.addOption(help);
     parser.addOption(version);
+    // Qt's own options, which the application object takes later; a session manager restarts
+    // the game with -session.
+    for (const char* qtOption : {"session", "platform", "display", "style"}) {
+        QCommandLineOption option(QString::fromLatin1(qtOption), QString(),
+                                  QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
     const QStringList arguments = QCoreApplication::arguments();
     if (!parser.parse(arguments)) {
         if (parser.unknownOptionNames().isEmpty())

@@ -57,6 +57,9 @@ for argument in --fullscreen -x extra; do
     *) fail "$name: the first line \"$first\" does not name $argument" ;;
     esac
 done
+# Qt's own options are left to Qt: with them --version still answers.
+run game-qt-options "$game" -session 1234 -platform offscreen --version
+expect game-qt-options 0 out "^scaffle95 \\(Scaffle 95\\) $version\$"
 run game-help-and-unknown "$game" --help --bogus
 expect game-help-and-unknown 2 err "bogus"
 
