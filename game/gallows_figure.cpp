@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -25,6 +26,7 @@ constexpr Stroke Circle(float x, float y, float radius) {
 }
 
 struct Stage {
+    std::string_view name;
     int count;
     std::array<Stroke, 3> strokes;
 };
@@ -32,18 +34,19 @@ struct Stage {
 // The rope hangs at x = 6000 from just below the beam's underside; the whole figure stays
 // between the beam's left end and the post, above the base.
 constexpr std::array<Stage, kStageCount> kStages = {{
-    {1, {Line(6000, 1280, 6000, 1470)}},                                // rope
-    {1, {Circle(6000, 1600, 130)}},                                     // head
-    {1, {Line(6000, 1750, 6000, 2130)}},                                // body
-    {1, {Line(6000, 1790, 5800, 2000)}},                                // left arm
-    {1, {Line(6000, 1790, 6200, 2000)}},                                // right arm
-    {1, {Line(6000, 2130, 5800, 2500)}},                                // left leg
-    {1, {Line(6000, 2130, 6200, 2500)}},                                // right leg
-    {2, {Line(5950, 1560, 5960, 1570), Line(6040, 1560, 6050, 1570)}},  // eyes
-    {1, {Line(6000, 1590, 6000, 1610)}},                                // nose
-    {3,
-     {Line(5960, 1670, 5970, 1650), Line(5970, 1650, 6030, 1650),
-      Line(6030, 1650, 6040, 1670)}},  // mouth, corners down
+    {"rope", 1, {Line(6000, 1280, 6000, 1470)}},
+    {"head", 1, {Circle(6000, 1600, 130)}},
+    {"body", 1, {Line(6000, 1750, 6000, 2130)}},
+    {"left arm", 1, {Line(6000, 1790, 5800, 2000)}},
+    {"right arm", 1, {Line(6000, 1790, 6200, 2000)}},
+    {"left leg", 1, {Line(6000, 2130, 5800, 2500)}},
+    {"right leg", 1, {Line(6000, 2130, 6200, 2500)}},
+    {"eyes", 2, {Line(5950, 1560, 5960, 1570), Line(6040, 1560, 6050, 1570)}},
+    {"nose", 1, {Line(6000, 1590, 6000, 1610)}},
+    // The mouth's corners point down.
+    {"mouth",
+     3,
+     {Line(5960, 1670, 5970, 1650), Line(5970, 1650, 6030, 1650), Line(6030, 1650, 6040, 1670)}},
 }};
 
 constexpr std::string_view kGameOverText = "Game Over";
@@ -65,6 +68,17 @@ void DrawStage(BoardSurface& board, int k) {
         else
             board.Circle(stroke.a, stroke.b, stroke.c);
     }
+}
+
+std::string FigureDescription(int partsDrawn) {
+    const int parts = std::clamp(partsDrawn, 0, kStageCount);
+    std::string text =
+        "gallows, " + std::to_string(parts) + " of " + std::to_string(kStageCount) + " parts drawn";
+    for (int k = 0; k < parts; ++k) {
+        text += k == 0 ? ": " : ", ";
+        text += kStages[static_cast<std::size_t>(k)].name;
+    }
+    return text;
 }
 
 void StartGameOverText(GameView& view) {

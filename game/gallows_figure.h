@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/game_view.h"
 
@@ -14,6 +15,10 @@ void PaintPlatform(BoardSurface& board);
 // Draws the strokes of stage k (0 to 9) in the board's current colour; any other k draws
 // nothing.
 void DrawStage(BoardSurface& board, int k);
+
+// The gallows and the first partsDrawn stages (clamped to 0 to 10) in words, for example
+// "gallows, 2 of 10 parts drawn: rope, head".
+std::string FigureDescription(int partsDrawn);
 
 // Empties the category line, turns it dark red and starts tmrGameOver; returns at once.
 void StartGameOverText(GameView& view);

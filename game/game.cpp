@@ -87,6 +87,7 @@ void Game::RunNewGame() {
     state_.CorrectCount = 0;
     state_.GameOver = false;
     state_.WrongCount = 0;
+    misses_.clear();
     view_.SetCategoryColour(PaletteColour::Black);
     StartHistoryOver();
     view_.Board().Clear();
@@ -118,6 +119,9 @@ std::optional<std::string> Game::SetUpBoard() {
     RecordUsedPhrase();
     LayOutPhrase(view_.Board(), phrase_, cells_);
     hasPuzzle_ = true;
+    shownCategory_ = phrases_.GetCategory();
+    shownPhrase_ = phrase_;
+    solved_ = false;
     return std::nullopt;
 }
 
@@ -182,6 +186,9 @@ void Game::StartHistoryOver() {
 void Game::ClearPuzzle() {
     hasPuzzle_ = false;
     phrase_.clear();
+    shownCategory_.clear();
+    shownPhrase_.clear();
+    solved_ = false;
     cells_ = PhraseCells{{false}, {0.0f}, {0.0f}};
     view_.DisableAllLetters();
     view_.SetCategoryCaption("");
@@ -220,6 +227,7 @@ void Game::ApplyGuess(std::string_view letter) {
             allShown = false;
     }
     if (!found) {
+        misses_ += guess;
         PlayCue(Cue::Miss);
         DrawNextPart();
     }
@@ -233,6 +241,7 @@ void Game::RunSolvedSequence() {
     view_.ProcessPendingEvents();
     state_.CorrectCount = Saturated(state_.CorrectCount + 1);
     view_.SetScoreCaption(std::string(kScorePrefix) + SignedDecimal(state_.CorrectCount));
+    solved_ = true;
     PlayCue(Cue::Solved);
     view_.ShowMessage(kSolvedText, MessageStyle::OkCancelExclamation, kSolvedTitle);
     view_.Board().Clear();
@@ -310,4 +319,21 @@ const std::string& Game::CurrentPhrase() const {
 
 const PhraseCells& Game::Cells() const {
     return cells_;
+}
+
+BoardFacts Game::Facts() const {
+    PuzzleOutcome outcome = PuzzleOutcome::Playing;
+    if (state_.GameOver)
+        outcome = PuzzleOutcome::GameOver;
+    else if (solved_)
+        outcome = PuzzleOutcome::Solved;
+    BoardFacts facts;
+    facts.hasPuzzle = hasPuzzle_;
+    facts.category = shownCategory_;
+    facts.phrase = shownPhrase_;
+    facts.revealed = cells_.Revealed;
+    facts.misses = misses_;
+    facts.correctCount = state_.CorrectCount;
+    facts.outcome = outcome;
+    return facts;
 }

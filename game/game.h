@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/board_summary.h"
 #include "game/game_view.h"
 #include "game/phrase_board.h"
 #include "game/phrase_source.h"
@@ -56,6 +57,8 @@ class Game {
     // The current phrase in capitals, Windows-1252.
     const std::string& CurrentPhrase() const;
     const PhraseCells& Cells() const;
+    // What the board shows, for its words: category, cells, misses, score and outcome.
+    BoardFacts Facts() const;
 
   private:
     struct FlowState {
@@ -98,6 +101,13 @@ class Game {
     // The current phrase in capitals: Label2's caption.
     std::string phrase_;
     PhraseCells cells_;
+    // What the board's words tell, besides the cells: the category and the phrase laid out on
+    // the board (Windows-1252; phrase_ runs ahead of it while the next pick is being drawn),
+    // the letters missed in this game, and whether that phrase has been solved.
+    std::string shownCategory_;
+    std::string shownPhrase_;
+    std::string misses_;
+    bool solved_ = false;
     bool hasPuzzle_ = false;
     bool applyingGuess_ = false;
     bool newGamePending_ = false;

@@ -1,10 +1,13 @@
 #include "ui/board_canvas.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <QResizeEvent>
+#include <QtMath>
+#include <utility>
 
 #include "ui/fonts.h"
 #include "ui/qt_text.h"
@@ -14,10 +17,39 @@ namespace {
 
 constexpr int kPenWidth = 2;
 
-QImage WhiteImage(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+// The device pixels that cover a logical size, rounded up.
+QSize DevicePixels(QSize logical, qreal ratio) {
+    return QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio));
+}
+
+// A white image of the given size in logical pixels, holding ratio device pixels for each, so
+// what is painted on it is drawn at the screen's resolution.
+QImage WhiteImage(QSize size, qreal ratio) {
+    QImage image(DevicePixels(size, ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
+}
+
+// The drawing again at another ratio, its content scaled across; only a move to a screen of
+// another scale needs this, and what is drawn afterwards is sharp again.
+QImage AtRatio(const QImage& drawing, qreal ratio) {
+    QImage moved = WhiteImage(drawing.deviceIndependentSize().toSize(), ratio);
+    QPainter painter(&moved);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPointF(0, 0), drawing);
+    return moved;
+}
+
+// Pixel art stays crisp: each picture pixel becomes a block of device pixels, never a blend.
+QPixmap NearestAtRatio(const QPixmap& picture, qreal ratio) {
+    if (picture.isNull() || picture.devicePixelRatio() == ratio)
+        return picture;
+    const QSize logical = picture.deviceIndependentSize().toSize();
+    QPixmap scaled =
+        picture.scaled(DevicePixels(logical, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
 }
 
 }  // namespace
@@ -34,9 +66,11 @@ QColor PaletteQColor(PaletteColour colour) {
 
 BoardCanvas::BoardCanvas(QWidget* parent)
     : QWidget(parent),
-      drawing_(WhiteImage(QSize(kWidth - 2 * kBorder, kHeight - 2 * kBorder))),
+      drawing_(WhiteImage(QSize(kWidth - 2 * kBorder, kHeight - 2 * kBorder), devicePixelRatioF())),
       foreColour_(PaletteQColor(PaletteColour::Black)) {
     setObjectName(QStringLiteral("picBoard"));
+    figureStandIn_ = new QObject(this);
+    figureStandIn_->setObjectName(QStringLiteral("picBoardFigure"));
     setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(WindowFont());
@@ -51,7 +85,53 @@ const QImage& BoardCanvas::Drawing() const {
     return drawing_;
 }
 
+QString BoardCanvas::SpokenWords() const {
+    return spokenWords_;
+}
+
+void BoardCanvas::SetSpokenWords(const QString& words) {
+    if (words == spokenWords_)
+        return;
+    const QString previous = std::exchange(spokenWords_, words);
+    // Without a listener an event would only cost time.
+    if (!QAccessible::isActive())
+        return;
+    // A screen reader following the window hears the new state without moving the focus.
+    QAccessibleTextUpdateEvent textChange(this, 0, previous, spokenWords_);
+    QAccessible::updateAccessibility(&textChange);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
+QString BoardCanvas::FigureWords() const {
+    return figureWords_;
+}
+
+void BoardCanvas::SetFigureWords(const QString& words) {
+    if (words == figureWords_)
+        return;
+    figureWords_ = words;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent described(figureStandIn_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
+QObject* BoardCanvas::FigureStandIn() const {
+    return figureStandIn_;
+}
+
+QRect BoardCanvas::GallowsRect() const {
+    return gallowsRect_;
+}
+
+void BoardCanvas::FollowScreenRatio() {
+    if (drawing_.devicePixelRatio() != devicePixelRatioF())
+        drawing_ = AtRatio(drawing_, devicePixelRatioF());
+}
+
 void BoardCanvas::Clear() {
+    FollowScreenRatio();
     drawing_.fill(Qt::white);
     currentX_ = 0;
     currentY_ = 0;
@@ -79,6 +159,7 @@ void BoardCanvas::DrawText(const QString& text) {
     if (text.isEmpty()) {
         return;
     }
+    FollowScreenRatio();
     const QFontMetricsF metrics(font(), &drawing_);
     QPainter painter(&drawing_);
     painter.setFont(font());
@@ -115,6 +196,7 @@ QPen BoardCanvas::BoardPen() const {
 // Smoothed strokes: on whole-pixel coordinates a 2-pixel stroke still fills exactly two pixel
 // columns, and the short strokes of the eyes and the nose stay round dots.
 void BoardCanvas::Line(float x1, float y1, float x2, float y2) {
+    FollowScreenRatio();
     QPainter painter(&drawing_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(BoardPen());
@@ -124,6 +206,7 @@ void BoardCanvas::Line(float x1, float y1, float x2, float y2) {
 }
 
 void BoardCanvas::Circle(float centreX, float centreY, float radius) {
+    FollowScreenRatio();
     QPainter painter(&drawing_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(BoardPen());
@@ -136,27 +219,46 @@ void BoardCanvas::Circle(float centreX, float centreY, float radius) {
 // The picture lands on the nearest whole pixel, one picture pixel per board pixel: (4500, 1000)
 // is pixel (300, 67).
 void BoardCanvas::PaintGallows(float x, float y) {
+    FollowScreenRatio();
     QPainter painter(&drawing_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawPixmap(QPoint(TwipsToPixels(x), TwipsToPixels(y)), gallows_);
+    const QPoint at(TwipsToPixels(x), TwipsToPixels(y));
+    painter.drawPixmap(at, NearestAtRatio(gallows_, drawing_.devicePixelRatio()));
+    if (!gallows_.isNull())
+        gallowsRect_ =
+            QRect(at + contentsRect().topLeft(), gallows_.deviceIndependentSize().toSize());
     update();
 }
 
 void BoardCanvas::paintEvent(QPaintEvent* event) {
+    FollowScreenRatio();
     QPainter painter(this);
     const QRect area = contentsRect();
-    painter.fillRect(event->rect(), Qt::white);
-    painter.drawImage(area.topLeft(), drawing_);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect exposed = event->rect() & area;
+    if (!exposed.isEmpty()) {
+        // The kept drawing holds device pixels, so the part to copy is measured in them.
+        const qreal ratio = drawing_.devicePixelRatio();
+        const QRectF source(QPointF(exposed.topLeft() - area.topLeft()) * ratio,
+                            QSizeF(exposed.size()) * ratio);
+        painter.drawImage(QRectF(exposed), drawing_, source);
+    }
+    // The border as four filled strips, so it is kBorder logical pixels wide on every side at
+    // every scale; a stroked rectangle straddles its edge and loses half of that on two sides.
+    const QColor border = palette().color(QPalette::WindowText);
+    const int w = width();
+    const int h = height();
+    painter.fillRect(QRect(0, 0, w, kBorder), border);
+    painter.fillRect(QRect(0, h - kBorder, w, kBorder), border);
+    painter.fillRect(QRect(0, 0, kBorder, h), border);
+    painter.fillRect(QRect(w - kBorder, 0, kBorder, h), border);
 }
 
 // The kept drawing only ever grows, so shrinking and enlarging the board loses nothing.
 void BoardCanvas::resizeEvent(QResizeEvent* event) {
-    const QSize needed = contentsRect().size().expandedTo(drawing_.size());
-    if (needed != drawing_.size()) {
-        QImage grown = WhiteImage(needed);
+    const QSize kept = drawing_.deviceIndependentSize().toSize();
+    const QSize needed = contentsRect().size().expandedTo(kept);
+    if (needed != kept) {
+        QImage grown = WhiteImage(needed, drawing_.devicePixelRatio());
         QPainter painter(&grown);
         painter.drawImage(0, 0, drawing_);
         painter.end();

@@ -13,7 +13,9 @@ QColor PaletteQColor(PaletteColour colour);
 
 // picBoard: the board as a widget with kept drawing. It prints and measures in its widget font,
 // which starts as the window's font; setFont() replaces both. Everything is drawn into a backing
-// image that every paint shows; Clear fills it with white. Positions are twips from the top-left of
+// image that every paint shows; Clear fills it with white. On a HiDPI screen the image holds
+// device pixels, so text and strokes are drawn at the screen's resolution and the gallows
+// picture is scaled with nearest-neighbour. Positions are twips from the top-left of
 // the drawing area, which lies inside a one-pixel border.
 class BoardCanvas : public QWidget, public BoardSurface {
     Q_OBJECT
@@ -28,9 +30,21 @@ class BoardCanvas : public QWidget, public BoardSurface {
     // The picture PaintGallows paints; the window hands over the one its imgPlatform holds.
     void SetGallowsPicture(const QPixmap& picture);
 
-    // The kept drawing, one pixel per logical pixel of the board's drawing area, which starts
-    // at contentsRect().topLeft().
+    // The kept drawing of the board's drawing area, which starts at contentsRect().topLeft(). It
+    // is allocated at the device-pixel ratio: at ratio 2 it holds 2 x 2 pixels for each logical
+    // pixel, with that ratio set on it.
     const QImage& Drawing() const;
+
+    // What the board says to assistive technology: its text and description, and the words
+    // of the gallows figure, which stands on it as an object of its own (FigureStandIn()).
+    // Each change is announced to assistive technology.
+    QString SpokenWords() const;
+    void SetSpokenWords(const QString& words);
+    QString FigureWords() const;
+    void SetFigureWords(const QString& words);
+    QObject* FigureStandIn() const;
+    // Where the gallows picture was last painted, in widget pixels; empty before that.
+    QRect GallowsRect() const;
 
     // BoardSurface. Clear also moves the text position home to (0, 0); without a gallows
     // picture PaintGallows paints nothing.
@@ -52,11 +66,18 @@ class BoardCanvas : public QWidget, public BoardSurface {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // After a move to a screen of another ratio the kept drawing is carried over to it before
+    // anything more is drawn or shown.
+    void FollowScreenRatio();
     void DrawText(const QString& text);
     QPen BoardPen() const;
 
     QImage drawing_;
     QPixmap gallows_;
+    QRect gallowsRect_;
+    QString spokenWords_;
+    QString figureWords_;
+    QObject* figureStandIn_ = nullptr;
     QColor foreColour_;
     float currentX_ = 0;
     float currentY_ = 0;

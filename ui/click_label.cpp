@@ -7,6 +7,11 @@ ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
 }
 
+void ClickLabel::Click() {
+    if (isEnabled())
+        emit Clicked();
+}
+
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         pressed_ = true;

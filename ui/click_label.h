@@ -9,6 +9,10 @@ class ClickLabel : public QLabel {
   public:
     explicit ClickLabel(QWidget* parent = nullptr);
 
+    // Reports a click as the mouse does: nothing while the label is disabled. Assistive
+    // technology presses the label through this.
+    void Click();
+
   signals:
     void Clicked();
     void MouseMoved();

@@ -12,14 +12,17 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/gallows_figure.h"
 #include "phrases/sound_setting.h"
 #include "sound/play_wave.h"
 #include "ui/about_dialog.h"
+#include "ui/accessibility.h"
 #include "ui/art_resources.h"
 #include "ui/board_canvas.h"
 #include "ui/click_label.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/private_label.h"
 #include "ui/qt_text.h"
 #include "ui/select_cat.h"
 #include "ui/twips_rect.h"
@@ -47,9 +50,10 @@ constexpr int kClientHeight = 5970;
 constexpr int kClientLeft = 105;
 constexpr int kClientTop = 690;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect rect,
-                  const QFont& font, Qt::Alignment alignment) {
-    auto* label = new QLabel(caption, parent);
+template <class Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect rect,
+                 const QFont& font, Qt::Alignment alignment) {
+    auto* label = new Label(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(rect);
     label->setFont(font);
@@ -83,6 +87,7 @@ Main::Main(DataPaths paths, PhraseSource& phrases, RandomSource& random, Categor
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Scaffle 95"));
     setWindowIcon(ScaffleIcon());
+    InstallAccessibleInterfaces();
 
     BuildControls();
     BuildMenus();
@@ -123,9 +128,10 @@ void Main::BuildControls() {
                   SerifFont(16), Qt::AlignHCenter | Qt::AlignTop);
     SetLabelColour(label1_, QPalette::Window, Qt::white);
 
-    label2_ =
-        MakeLabel(client, "Label2", QStringLiteral("Label1"), TwipsRect(2820, 5760, 1815, 255),
-                  DialogFont(), Qt::AlignLeft | Qt::AlignTop);
+    // The answer: assistive technology must not read it before the player has found it.
+    label2_ = MakeLabel<PrivateLabel>(client, "Label2", QStringLiteral("Label1"),
+                                      TwipsRect(2820, 5760, 1815, 255), DialogFont(),
+                                      Qt::AlignLeft | Qt::AlignTop);
     label2_->hide();
 
     imgPlatform_ = new QLabel(client);
@@ -171,7 +177,10 @@ void Main::BuildMenus() {
     QAction* mnuFileNew = mnuFile->addAction(QStringLiteral("&New Game"));
     mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
     mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(mnuFileNew, &QAction::triggered, this, [this] { game_->NewGame(); });
+    connect(mnuFileNew, &QAction::triggered, this, [this] {
+        game_->NewGame();
+        SpeakBoard();
+    });
     mnuFile->addSeparator()->setObjectName(QStringLiteral("Sep1"));
     QAction* mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
@@ -201,7 +210,24 @@ bool Main::ShowAndStartUp() {
     show();
     SetBusyPointer(true);
     QCoreApplication::processEvents();
-    return game_->StartUp();
+    const bool started = game_->StartUp();
+    SpeakBoard();
+    return started;
+}
+
+void Main::SpeakBoard() {
+    const BoardFacts facts = game_->Facts();
+    picBoard_->SetSpokenWords(Utf8ToQString(BoardSummary(facts)));
+    picBoard_->SetFigureWords(Utf8ToQString(FigureDescription(game_->WrongCount())));
+    // A dimmed letter is a guessed one only while a puzzle is being played.
+    const bool playing = facts.hasPuzzle && facts.outcome == PuzzleOutcome::Playing;
+    for (ClickLabel* letter : lblLetter_) {
+        const bool guessed = playing && !letter->isEnabled();
+        const QString description = guessed ? QStringLiteral("already guessed") : QString();
+        // Each change is announced, so only the letters whose state changed are touched.
+        if (letter->accessibleDescription() != description)
+            letter->setAccessibleDescription(description);
+    }
 }
 
 void Main::SetPlayWave(PlayWaveFunction playWave) {
@@ -227,6 +253,7 @@ void Main::GuessStep(int index) {
         return;
     lblLetter_[index]->setEnabled(false);
     game_->GuessLetter(lblLetter_[index]->text().toStdString());
+    SpeakBoard();
 }
 
 bool Main::KeyStep(const QKeyEvent& key) {
@@ -272,8 +299,10 @@ void Main::ExitCommand() {
 void Main::SelectCategoriesCommand() {
     SelectCat dialog(flags_, this);
     // The puzzle on the board stays; the game only retries when it had no phrase to show.
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         game_->CategoriesChanged();
+        SpeakBoard();
+    }
 }
 
 void Main::AboutCommand() {
@@ -312,6 +341,8 @@ void Main::DisableAllLetters() {
 }
 
 void Main::ShowMessage(std::string_view text, MessageStyle style, std::string_view title) {
+    // The box is modal: the board's news (a solve, a data problem) is told before it opens.
+    SpeakBoard();
     ShowMessageBox(this, text, style, title);
 }
 

@@ -68,6 +68,10 @@ class Main : public QMainWindow, public GameView {
     void BuildControls();
     void BuildMenus();
 
+    // Brings what assistive technology hears of the board and the letters up to date with the
+    // game, announcing what changed. Called whenever the game may have moved on.
+    void SpeakBoard();
+
     void HoverStep(int index);
     void GuessStep(int index);
     // True when the key is a letter key, which the window then takes for itself.

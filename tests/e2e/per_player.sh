@@ -13,7 +13,9 @@ usage="usage: per_player.sh path/to/scaffle95 read-only-dir|read-only-file|own-p
 game=${1:?$usage}
 scenario=${2:?$usage}
 pack_tool="$(dirname "$game")/scaffle-pack"
-source "$(dirname "$0")/../support/x_session.sh"
+# shellcheck source=own_display.sh
+source "$(dirname "$0")/own_display.sh"
+require_tools Xvfb xdotool setpriv
 
 # Root may write anything, so the game runs as nobody then; a player's files are theirs.
 as_player() {
@@ -54,8 +56,8 @@ snapshot() {
 }
 snapshot >"$work/before"
 
-start_xvfb
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy HOME="$work/home" XDG_DATA_HOME="$work/home/data"
+start_x_server
+export HOME="$work/home" XDG_DATA_HOME="$work/home/data"
 
 start_game() {
     as_player "$program/scaffle95" >"$work/game.log" 2>&1 &

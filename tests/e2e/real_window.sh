@@ -11,16 +11,11 @@ set -euo pipefail
 usage="usage: real_window.sh path/to/scaffle95 win|exit|no-data"
 game=${1:?$usage}
 scenario=${2:?$usage}
-source "$(dirname "$0")/../support/x_session.sh"
-
-# The program directory: the game beside a category file of one record and its phrase file.
-cp "$game" "$work/scaffle95"
-printf '%-30s%-60s%-100s' "Person" "e2e.sfp" "Off" >"$work/sfcat.sfc"
-printf '%-100s' "CAT" >"$work/e2e.sfp"
-
-start_xvfb
-export QT_QPA_PLATFORM=xcb
-export SDL_AUDIODRIVER=dummy
+# shellcheck source=own_display.sh
+source "$(dirname "$0")/own_display.sh"
+require_tools Xvfb xdotool
+make_program_dir "$game" "CAT"
+start_x_server
 
 [ "$scenario" = no-data ] && rm "$work/sfcat.sfc"
 

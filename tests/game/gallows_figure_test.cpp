@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/game/game_harness.h"
 #include "tests/game/recording_view.h"
@@ -40,6 +41,24 @@ TEST(DrawStageTest, StageOutsideTheTableDrawsNothing) {
     DrawStage(board, -1);
     DrawStage(board, 10);
     EXPECT_TRUE(log.empty());
+}
+
+TEST(FigureDescriptionTest, NamesTheDrawnStagesInOrder) {
+    const std::pair<int, const char*> rows[] = {
+        {0, "gallows, 0 of 10 parts drawn"},
+        {1, "gallows, 1 of 10 parts drawn: rope"},
+        {4, "gallows, 4 of 10 parts drawn: rope, head, body, left arm"},
+        {10,
+         "gallows, 10 of 10 parts drawn: rope, head, body, left arm, right arm, left leg, right "
+         "leg, eyes, nose, mouth"},
+        // Counts outside the figure are held to it.
+        {11,
+         "gallows, 10 of 10 parts drawn: rope, head, body, left arm, right arm, left leg, "
+         "right leg, eyes, nose, mouth"},
+        {-1, "gallows, 0 of 10 parts drawn"},
+    };
+    for (const auto& [parts, words] : rows)
+        EXPECT_EQ(FigureDescription(parts), words) << parts;
 }
 
 TEST(GameOverTextTest, StartEmptiesTheCategoryLineInDarkRedAndStartsTheTimer) {

@@ -15,7 +15,9 @@ build=${2:?$usage}
 scenario=${3:?$usage}
 app_id=net.scaffle95.Scaffle95
 
-source "$(dirname "$0")/../support/x_session.sh"
+# shellcheck source=../e2e/own_display.sh
+source "$(dirname "$0")/../e2e/own_display.sh"
+require_tools Xvfb xdotool import compare identify desktop-file-validate appstreamcli man
 
 prefix="$work/prefix"
 program="$prefix/lib/scaffle95"
@@ -90,8 +92,8 @@ check_manual_pages() {
 
 # Starts PREFIX/bin/scaffle95 and types one letter: the window changes where the letter is.
 check_game_starts() {
-    start_xvfb
-    export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/xdg"
+    start_x_server
+    export XDG_DATA_HOME="$work/xdg"
     (cd "$work" && exec "$prefix/bin/scaffle95") >"$work/game.log" 2>&1 &
     game_pid=$!
     local window

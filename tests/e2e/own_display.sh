@@ -1,23 +1,31 @@
-# Shared by the scripts that drive the real game under an X server of their own. Source it
-# after "set -euo pipefail". It makes $work, a temporary folder removed on exit together with
-# the X server and the game, and defines:
-#   fail MESSAGE  prints "FAILED: MESSAGE" and every non-empty *.log in $work, then exits 1
-#   start_xvfb    starts Xvfb on a free display, waits until it takes clients, exports DISPLAY
-#   other_window TITLE   prints the id of a shown window titled exactly TITLE other than $window
-#   press WINDOW KEY...  focuses WINDOW and presses the keys
-#   exit_status   waits for the game ($game_pid) to end and prints its exit status
-# Set game_pid to the game's process id so that the exit stops it too.
+# Sourced by the end-to-end scripts after `set -euo pipefail`. It gives them a work folder that
+# goes at exit together with every process they started (game_pid, xvfb_pid, helper_pids),
+# fail() with the logs of that folder, a program directory of one phrase, an X server, and
+# the window helpers other_window, press and exit_status.
+
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "$tool is not installed: run scripts/deps" >&2
+            exit 1
+        fi
+    done
+}
 
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
-x_session_cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+helper_pids=()
+cleanup() {
+    local pid
+    for pid in "$game_pid" "${helper_pids[@]}" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
-trap x_session_cleanup EXIT
+trap cleanup EXIT
 
 fail() {
     echo "FAILED: $*" >&2
@@ -27,12 +35,17 @@ fail() {
     exit 1
 }
 
-# Xvfb writes the display number it took to fd 3 once clients can connect.
-start_xvfb() {
-    local tool
-    for tool in Xvfb xdotool; do
-        command -v "$tool" >/dev/null || fail "$tool is not installed: run scripts/deps"
-    done
+# The program directory: the game ($1) beside a category file of one record, sounds "Off", and
+# its phrase file holding the one phrase $2.
+make_program_dir() {
+    cp "$1" "$work/scaffle95"
+    printf '%-30s%-60s%-100s' "Person" "e2e.sfp" "Off" >"$work/sfcat.sfc"
+    printf '%-100s' "$2" >"$work/e2e.sfp"
+}
+
+# An X server on a free display; it writes the number it took once clients can connect. The
+# game is then told to use it, with silent sound.
+start_x_server() {
     unset DISPLAY WAYLAND_DISPLAY
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
@@ -43,6 +56,8 @@ start_xvfb() {
     done
     [ -s "$work/display" ] || fail "the X server did not become ready"
     export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+    export QT_QPA_PLATFORM=xcb
+    export SDL_AUDIODRIVER=dummy
 }
 
 # The id of a window named exactly $1 other than the main window, once it is shown.

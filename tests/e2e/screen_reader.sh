@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Plays the real game through its accessibility tree, as a screen reader would: the game under
+# an X server, a session bus and an accessibility bus of its own, and a pyatspi client that
+# presses the letter buttons and reads the board through a lost game and a solved puzzle. The
+# only phrase is "QUIZ JOCKEY".
+# Usage: screen_reader.sh path/to/scaffle95 path/to/screen_reader_client.py
+set -euo pipefail
+
+usage="usage: screen_reader.sh path/to/scaffle95 path/to/screen_reader_client.py"
+game=${1:?$usage}
+client=${2:?$usage}
+
+# Everything below runs on a session bus of its own, which ends with this script.
+if [ -z "${SCAFFLE_OWN_SESSION_BUS:-}" ]; then
+    if ! command -v dbus-run-session >/dev/null; then
+        echo "dbus-run-session is not installed: run scripts/deps" >&2
+        exit 1
+    fi
+    export SCAFFLE_OWN_SESSION_BUS=1
+    exec dbus-run-session -- "$0" "$@"
+fi
+
+launcher=/usr/libexec/at-spi-bus-launcher
+# shellcheck source=own_display.sh
+source "$(dirname "$0")/own_display.sh"
+require_tools Xvfb dbus-send "$launcher"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    { echo "python3-pyatspi is not installed: run scripts/deps" >&2; exit 1; }
+
+make_program_dir "$game" "QUIZ JOCKEY"
+start_x_server
+# The game turns its accessibility on only because the bus asks it to, as with a screen reader.
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
+
+# The accessibility bus, and the switch a screen reader turns on when it starts.
+"$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
+helper_pids+=($!)
+# Asking whether the name has an owner does not start a second launcher through activation.
+for _ in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' &&
+        break
+    sleep 0.1
+done
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
+
+"$work/scaffle95" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+timeout 120 /usr/bin/python3 "$client" "QUIZ JOCKEY" EQ ABDFGHLMNP ||
+    fail "the screen reader client found a fault"

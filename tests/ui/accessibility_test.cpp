@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "game/phrase_source.h"
+#include "modal_watch.h"
+#include "program_dir.h"
+#include "ui/main_window.h"
+
+namespace {
+
+QString TextOf(QAccessibleInterface* iface) {
+    QAccessibleTextInterface* text = iface ? iface->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+// Every accessible object below iface, iface included.
+void Walk(QAccessibleInterface* iface, std::vector<QAccessibleInterface*>& into) {
+    if (!iface)
+        return;
+    into.push_back(iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        Walk(iface->child(i), into);
+}
+
+// Everything assistive technology can read of one object.
+QStringList Readable(QAccessibleInterface* iface) {
+    QStringList texts{iface->text(QAccessible::Name), iface->text(QAccessible::Description),
+                      iface->text(QAccessible::Value), TextOf(iface)};
+    if (QAccessibleValueInterface* value = iface->valueInterface())
+        texts << value->currentValue().toString();
+    return texts;
+}
+
+class AccessibilityTest : public ::testing::Test {
+  protected:
+    void Start(const std::vector<std::string>& phrases) {
+        dir_.WriteOneCategory(phrases, "Off");
+        phrases_ = std::make_unique<ScafflePhraseSource>(dir_.Path(), flags_, random_);
+        main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
+        main_->SetPlayWave([](const std::string&) {});
+        ASSERT_TRUE(main_->ShowAndStartUp());
+    }
+
+    QAccessibleInterface* Board() {
+        return QAccessible::queryAccessibleInterface(
+            main_->findChild<QWidget*>(QStringLiteral("picBoard")));
+    }
+
+    QString BoardText() { return TextOf(Board()); }
+
+    QAccessibleInterface* Letter(char letter) {
+        return QAccessible::queryAccessibleInterface(
+            main_->findChild<QLabel*>(QStringLiteral("lblLetter%1").arg(letter - 'A')));
+    }
+
+    // Through the letter's own action, as a screen reader presses it.
+    void Press(char letter) {
+        Letter(letter)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    }
+
+    void PressAll(std::string_view letters) {
+        for (const char letter : letters)
+            Press(letter);
+    }
+
+    QAccessibleInterface* Figure() {
+        QAccessibleInterface* board = Board();
+        for (int i = 0; i < board->childCount(); ++i) {
+            if (board->child(i)->role() == QAccessible::Graphic)
+                return board->child(i);
+        }
+        return nullptr;
+    }
+
+    ProgramDir dir_;
+    CategoryFlags flags_;
+    FirstRecordRandom random_;
+    std::unique_ptr<ScafflePhraseSource> phrases_;
+    std::unique_ptr<Main> main_;
+};
+
+// A board state reached by pressing letters, and what the board then says.
+struct BoardWordsCase {
+    const char* name;
+    std::string phrase;  // Windows-1252
+    std::string pressed;
+    const char* words;
+};
+
+void PrintTo(const BoardWordsCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class BoardWordsTest : public AccessibilityTest,
+                       public ::testing::WithParamInterface<BoardWordsCase> {};
+
+TEST_P(BoardWordsTest, BoardSaysTheStateInWords) {
+    Start({GetParam().phrase});
+    PressAll(GetParam().pressed);
+    EXPECT_EQ(BoardText(), QString::fromUtf8(GetParam().words));
+    EXPECT_EQ(Board()->text(QAccessible::Description), BoardText());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, BoardWordsTest,
+    ::testing::Values(
+        BoardWordsCase{"FreshPuzzle", "CAT", "",
+                       "Person. 1 word. Word 1: blank, blank, blank. Misses: 0 of 10. Correct "
+                       "phrases: 0."},
+        BoardWordsCase{"LettersFound", "THE CAT", "T",
+                       "Person. 2 words. Word 1: T, blank, blank. Word 2: blank, blank, T. "
+                       "Misses: 0 of 10. Correct phrases: 0."},
+        BoardWordsCase{"AccentedLetters", "CAF\xC9 OL\xC9", "",
+                       "Person. 2 words. Word 1: blank, blank, blank, \u00C9. Word 2: blank, "
+                       "blank, \u00C9. Misses: 0 of 10. Correct phrases: 0."},
+        BoardWordsCase{"PunctuationAndDigits", "IT'S 9-TO-5!", "",
+                       "Person. 2 words. Word 1: blank, blank, apostrophe, blank. Word 2: 9, "
+                       "hyphen, blank, blank, hyphen, 5, exclamation mark. Misses: 0 of 10. "
+                       "Correct phrases: 0."},
+        BoardWordsCase{"TwoSpacesInARow", "NEW  YORK", "",
+                       "Person. 2 words. Word 1: blank, blank, blank. Word 2: blank, blank, "
+                       "blank, blank. Misses: 0 of 10. Correct phrases: 0."},
+        BoardWordsCase{"Misses", "CAT", "XAQ",
+                       "Person. 1 word. Word 1: blank, A, blank. Misses: 2 of 10 (X, Q). "
+                       "Correct phrases: 0."},
+        BoardWordsCase{"GameOver", "CAT", "ABDEFGHIJKL",
+                       "Game over. The phrase was: CAT. Person. 1 word. Word 1: C, A, T. "
+                       "Misses: 10 of 10 (B, D, E, F, G, H, I, J, K, L). Correct phrases: 0."}),
+    [](const ::testing::TestParamInfo<BoardWordsCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(AccessibilityTest, SolvedPuzzleIsToldWhileTheBoxIsOpenThenTheNextOne) {
+    Start({"CAT", "DOG"});
+    PressAll("CX");
+    QString whileOpen;
+    WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
+        whileOpen = BoardText();
+        qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    });
+    PressAll("AT");
+    EXPECT_EQ(whileOpen,
+              QStringLiteral("Solved: CAT. Person. 1 word. Word 1: C, A, T. Misses: 1 of 10 (X). "
+                             "Correct phrases: 1."));
+    EXPECT_EQ(BoardText(),
+              QStringLiteral("Person. 1 word. Word 1: blank, blank, blank. Misses: 1 of 10 (X). "
+                             "Correct phrases: 1."));
+}
+
+TEST_F(AccessibilityTest, EveryPhrasePlayedNoticeTellsTheSolvedPuzzle) {
+    Start({"CAT"});
+    QStringList whileOpen;
+    const auto note = [&](QWidget* widget) {
+        whileOpen << BoardText();
+        qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    };
+    // The You Won!! box, then the notice that the history starts over.
+    WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
+        note(widget);
+        WhenModalOpens(QStringLiteral("MessageBox"), note);
+    });
+    PressAll("CAT");
+    ASSERT_TRUE(WaitUntil([&] { return whileOpen.size() == 2; }));
+    const QString solved = QStringLiteral(
+        "Solved: CAT. Person. 1 word. Word 1: C, A, T. Misses: 0 of 10. Correct phrases: 1.");
+    EXPECT_EQ(whileOpen, QStringList({solved, solved}));
+}
+
+TEST_F(AccessibilityTest, WithoutPhraseDataTheBoardSaysThereIsNothingToGuess) {
+    dir_.WriteOneCategory({"CAT"}, "Off");
+    dir_.RemoveFile("person.sfp");
+    phrases_ = std::make_unique<ScafflePhraseSource>(dir_.Path(), flags_, random_);
+    main_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
+    QString whileOpen;
+    WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
+        whileOpen = BoardText();
+        qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    });
+    ASSERT_FALSE(main_->ShowAndStartUp());
+    const QString nothing =
+        QStringLiteral("No phrase to guess. Misses: 0 of 10. Correct phrases: 0.");
+    EXPECT_EQ(whileOpen, nothing);
+    EXPECT_EQ(BoardText(), nothing);
+    EXPECT_EQ(Letter('A')->text(QAccessible::Description), QString());
+}
+
+TEST_F(AccessibilityTest, NewGameStartsTheMissesAndTheScoreAgain) {
+    Start({"CAT"});
+    PressAll("XQ");
+    QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(BoardText(), QStringLiteral("Person. 1 word. Word 1: blank, blank, blank. Misses: 0 "
+                                          "of 10. Correct phrases: 0."));
+}
+
+TEST_F(AccessibilityTest, NoObjectReadsTheAnswerBeforeItIsRevealed) {
+    Start({"QUIZ JOCKEY"});
+    PressAll("QEA");
+    std::vector<QAccessibleInterface*> all;
+    Walk(QAccessible::queryAccessibleInterface(main_.get()), all);
+    ASSERT_GT(all.size(), 30u);
+    for (QAccessibleInterface* iface : all) {
+        for (const QString& text : Readable(iface)) {
+            for (const char* secret : {"QUIZ JOCKEY", "QUIZ", "JOCKEY"})
+                EXPECT_FALSE(text.contains(QLatin1String(secret), Qt::CaseInsensitive))
+                    << "role " << iface->role() << " reads " << text.toStdString();
+        }
+    }
+    // Label2 still holds the phrase for the game, out of the tree and mute if asked directly.
+    auto* label2 = main_->findChild<QLabel*>(QStringLiteral("Label2"));
+    ASSERT_EQ(label2->text(), QStringLiteral("QUIZ JOCKEY"));
+    QAccessibleInterface* hidden = QAccessible::queryAccessibleInterface(label2);
+    EXPECT_TRUE(Readable(hidden).join(QString()).isEmpty());
+    EXPECT_EQ(std::count(all.begin(), all.end(), hidden), 0);
+    EXPECT_EQ(hidden->parent()->indexOfChild(hidden), -1);
+}
+
+TEST_F(AccessibilityTest, BoardIsANamedTextWithTheFigureAsAPicture) {
+    Start({"CAT"});
+    QAccessibleInterface* board = Board();
+    EXPECT_EQ(board->role(), QAccessible::StaticText);
+    EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Phrase"));
+    ASSERT_NE(board->textInterface(), nullptr);
+    EXPECT_EQ(board->textInterface()->text(8, 14), QStringLiteral("1 word"));
+
+    QAccessibleInterface* figure = Figure();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->text(QAccessible::Name), QStringLiteral("Gallows"));
+    EXPECT_EQ(figure->parent(), board);
+    EXPECT_EQ(board->indexOfChild(figure), board->childCount() - 1);
+    EXPECT_EQ(figure->text(QAccessible::Description),
+              QStringLiteral("gallows, 0 of 10 parts drawn"));
+    PressAll("XQZB");
+    EXPECT_EQ(figure->text(QAccessible::Description),
+              QStringLiteral("gallows, 4 of 10 parts drawn: rope, head, body, left arm"));
+    ASSERT_NE(figure->imageInterface(), nullptr);
+    EXPECT_EQ(figure->imageInterface()->imageSize(), QSize(210, 171));
+}
+
+TEST_F(AccessibilityTest, LettersArePushButtonsWithAPressAction) {
+    Start({"CAT"});
+    QAccessibleInterface* c = Letter('C');
+    EXPECT_EQ(c->role(), QAccessible::Button);
+    EXPECT_EQ(c->text(QAccessible::Name), QStringLiteral("C"));
+    ASSERT_NE(c->actionInterface(), nullptr);
+    EXPECT_EQ(c->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(c->text(QAccessible::Description), QString());
+
+    Press('C');
+    EXPECT_TRUE(c->state().disabled);
+    EXPECT_EQ(c->text(QAccessible::Description), QStringLiteral("already guessed"));
+    EXPECT_TRUE(BoardText().contains(QStringLiteral("Word 1: C, blank, blank.")));
+
+    // A guessed letter is disabled, and its press does nothing: one miss, counted once.
+    Press('X');
+    Press('X');
+    EXPECT_EQ(main_->TheGame().WrongCount(), 1);
+}
+
+TEST_F(AccessibilityTest, AfterTheGameOverNoLetterIsCalledGuessed) {
+    Start({"CAT"});
+    PressAll("BDEFGHIJKL");
+    ASSERT_TRUE(main_->TheGame().GameOver());
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        EXPECT_TRUE(Letter(letter)->state().disabled) << letter;
+        EXPECT_EQ(Letter(letter)->text(QAccessible::Description), QString()) << letter;
+    }
+}
+
+}  // namespace
