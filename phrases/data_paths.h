@@ -4,6 +4,11 @@
 #include <string>
 #include <string_view>
 
+// The folder that holds the running program's executable, links resolved, as the bytes the
+// system gives in /proc/self/exe: a folder whose name is not UTF-8 keeps its name. Nothing when
+// the system does not tell.
+std::optional<std::string> RunningProgramFolder();
+
 // The category file's name in the data folder.
 inline constexpr std::string_view kCategoryFileName = "sfcat.sfc";
 

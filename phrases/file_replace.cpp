@@ -1,10 +1,13 @@
 #include "phrases/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -64,18 +67,65 @@ std::optional<std::string> KeepOwner(const std::string& path, int fd) {
     return std::nullopt;
 }
 
+// What the temporary file's name adds to the file's own; mkostemp fills in the six X. Earlier
+// versions used the second one.
+constexpr std::string_view kTempSuffix = ".tmp-XXXXXX";
+constexpr std::string_view kEarlierTempSuffix = ".saving-XXXXXX";
+
+bool IsTempNameOf(std::string_view entry, std::string_view file, std::string_view suffix) {
+    const std::string_view fixed = suffix.substr(0, suffix.size() - 6);
+    if (entry.size() != file.size() + suffix.size() || entry.substr(0, file.size()) != file ||
+        entry.substr(file.size(), fixed.size()) != fixed) {
+        return false;
+    }
+    for (const char c : entry.substr(file.size() + fixed.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporary files that saves of path killed before their rename left behind. A
+// save holds a lock on its temporary file while it writes, so one still running keeps its
+// file; the lock of a killed one went with its process.
+void RemoveLeftoverTemps(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const std::string file = path.filename().string();
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    const int folderFd = ::dirfd(entries);
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (!IsTempNameOf(name, file, kTempSuffix) && !IsTempNameOf(name, file, kEarlierTempSuffix))
+            continue;
+        const int fd =
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(entries);
+}
+
 }  // namespace
 
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes,
                                        mode_t permissions) {
-    std::string temp = path + ".tmp-XXXXXX";
+    RemoveLeftoverTemps(path);
+    std::string temp = path + std::string(kTempSuffix);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return WriteProblem(errno);
-    int error = 0;
-    std::optional<std::string> ownerProblem = KeepOwner(path, fd);
+    int error = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
+    const std::optional<std::string> ownerProblem = error == 0 ? KeepOwner(path, fd) : std::nullopt;
     // After the owner: a change of owner clears the set-id bits.
-    if (!ownerProblem &&
+    if (error == 0 && !ownerProblem &&
         (::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0))
         error = errno;
     if (ownerProblem) {

@@ -11,7 +11,8 @@
 // owner and group of the file it replaces; when the owner cannot be kept, nothing changes and
 // the reason is returned. Returns
 // the reason on failure ("the disk is full (No space left on device)"), with no temporary file
-// left behind.
+// left behind. Temporary files of earlier replacements of path that were killed before their
+// rename are removed first; no reader ever takes one for the file.
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes,
                                        mode_t permissions);
 

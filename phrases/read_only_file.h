@@ -29,9 +29,9 @@ class ReadOnlyFile {
     // The permission bits of the file.
     mode_t Permissions() const { return permissions_; }
 
-    // Up to count bytes from offset; fewer where the file ends. Throws FileProblem.
+    // Up to count bytes from offset; fewer where the file ends. Throws FileProblem. There is
+    // no whole-file read: a data file may be of any size.
     std::string ReadAt(std::int64_t offset, std::size_t count) const;
-    std::string ReadAll() const { return ReadAt(0, static_cast<std::size_t>(length_)); }
 
   private:
     int fd_ = -1;

@@ -7,6 +7,10 @@
 // The two fixed-length record formats of the data files. Text is single-byte Windows-1252,
 // left-aligned and padded with spaces; there is no terminator and no length byte.
 
+// Records are numbered from 1 in 16 bits: a file holds at most this many, and any bytes past
+// them are never read.
+inline constexpr long kMostRecords = 32767;
+
 // sfcat.sfc: Category bytes 0-29, PhraseFile bytes 30-89, Setting bytes 90-189.
 struct CategoryRecord {
     static constexpr std::size_t kLength = 190;

@@ -11,6 +11,7 @@
 #include "phrases/categories.h"
 #include "phrases/read_only_file.h"
 #include "phrases/records.h"
+#include "phrases/text_encoding.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ constexpr int kMaxRecordDraws = 1000;
 bool IsAccepted(const std::string& name, const CategoryFlags& flags) {
     const Category* category = FindCategory(name);
     return category != nullptr && flags.*category->flag == 1;
+}
+
+// Record numbers are 16-bit: whatever its length, a file holds at most its first kMostRecords
+// records, so every draw and every scan stays within them.
+std::int64_t UsableLength(std::int64_t length, std::size_t recordLength) {
+    return std::min(length, kMostRecords * static_cast<std::int64_t>(recordLength));
 }
 
 // A partial last record counts as a record: it reads its bytes padded with spaces.
@@ -36,9 +43,9 @@ std::int64_t RecordBytes(std::int64_t length, std::size_t recordLength, std::int
     return std::min(width, length - (n - 1) * width);
 }
 
-// The integer part of L / recordLength * r + 1, computed in double precision from the single r:
-// in single precision the sum rounds up to k + 1 for r just below k / N. The number is held in
-// 64 bits, so files past 32767 records have every record reachable; it never passes the last.
+// The integer part of L / recordLength * r + 1 for the usable length L, computed in double
+// precision from the single r: in single precision the sum rounds up to k + 1 for r just below
+// k / N. It never passes the last record.
 std::int64_t DrawnRecordNumber(std::int64_t length, std::size_t recordLength, float r) {
     const double records = static_cast<double>(length) / static_cast<double>(recordLength);
     const double position = records * static_cast<double>(r) + 1.0;
@@ -48,6 +55,28 @@ std::int64_t DrawnRecordNumber(std::int64_t length, std::size_t recordLength, fl
 
 std::string RecordOf(const ReadOnlyFile& file, std::size_t recordLength, std::int64_t n) {
     return file.ReadAt((n - 1) * static_cast<std::int64_t>(recordLength), recordLength);
+}
+
+// Calls visit(n, bytes) for each record within the usable length, in order, reading a block of
+// records at a time: memory stays at one block whatever the file's size. A file that has shrunk
+// since it was opened ends the visit where its bytes end.
+template <typename Visit>
+void ForEachRecord(const ReadOnlyFile& file, std::int64_t length, std::size_t recordLength,
+                   Visit visit) {
+    constexpr std::int64_t kRecordsPerRead = 256;
+    const auto width = static_cast<std::int64_t>(recordLength);
+    const std::int64_t count = RecordCount(length, recordLength);
+    for (std::int64_t first = 1; first <= count; first += kRecordsPerRead) {
+        const std::int64_t offset = (first - 1) * width;
+        const std::int64_t bytes = std::min(kRecordsPerRead * width, length - offset);
+        const std::string block = file.ReadAt(offset, static_cast<std::size_t>(bytes));
+        for (std::size_t at = 0; at < block.size(); at += recordLength) {
+            visit(first + static_cast<std::int64_t>(at / recordLength),
+                  std::string_view(block).substr(at, recordLength));
+        }
+        if (static_cast<std::int64_t>(block.size()) < bytes)
+            return;
+    }
 }
 
 // The index whose span of weights holds target; the last one with weight when rounding
@@ -98,7 +127,8 @@ class OnePick {
         const std::string path = PhrasePathOf(chosen);
         const auto phrases = OpenPhraseFile(path, chosen);
         const std::int64_t n =
-            DrawnRecordNumber(phrases->Length(), PhraseRecord::kLength, random_.NextSingle());
+            DrawnRecordNumber(UsableLength(phrases->Length(), PhraseRecord::kLength),
+                              PhraseRecord::kLength, random_.NextSingle());
         const std::string bytes = Guarded(PhraseFileName(path, chosen), [&] {
             return RecordOf(*phrases, PhraseRecord::kLength, n);
         });
@@ -142,30 +172,34 @@ class OnePick {
     WantedPhrases ReadWanted(const std::string& path, const NumberedRecord& namedBy,
                              const std::function<bool(std::string_view)>& isUnwanted) const {
         const auto file = OpenPhraseFile(path, namedBy);
-        const std::string all =
-            Guarded(PhraseFileName(path, namedBy), [&] { return file->ReadAll(); });
-        const auto length = static_cast<std::int64_t>(all.size());
+        const std::int64_t length = UsableLength(file->Length(), PhraseRecord::kLength);
         WantedPhrases wanted;
-        for (std::int64_t n = 1; n <= RecordCount(length, PhraseRecord::kLength); ++n) {
-            const auto offset = static_cast<std::size_t>((n - 1) * PhraseRecord::kLength);
-            std::string text = PhraseRecord::Parse(std::string_view(all).substr(offset)).PhraseText;
-            if (isUnwanted(text))
-                continue;
-            const double share =
-                static_cast<double>(RecordBytes(length, PhraseRecord::kLength, n)) /
-                static_cast<double>(length);
-            wanted.texts.push_back(std::move(text));
-            wanted.shares.push_back(share);
-            wanted.total += share;
-        }
+        Guarded(PhraseFileName(path, namedBy), [&] {
+            ForEachRecord(
+                *file, length, PhraseRecord::kLength, [&](std::int64_t n, std::string_view bytes) {
+                    std::string text = PhraseRecord::Parse(bytes).PhraseText;
+                    if (isUnwanted(text))
+                        return;
+                    const double share =
+                        static_cast<double>(RecordBytes(length, PhraseRecord::kLength, n)) /
+                        static_cast<double>(length);
+                    wanted.texts.push_back(std::move(text));
+                    wanted.shares.push_back(share);
+                    wanted.total += share;
+                });
+        });
         return wanted;
     }
 
-    std::string CategoryFileName() const { return "The category file " + categoryPath_; }
+    // Paths and names in messages are shown printable: they come from the system and the data.
+    std::string CategoryFileName() const {
+        return "The category file " + PrintableFileName(categoryPath_);
+    }
 
     std::string PhraseFileName(const std::string& path, const NumberedRecord& chosen) const {
-        return "The phrase file " + path + ", named by record " + std::to_string(chosen.number) +
-               " of the category file " + categoryPath_ + ",";
+        return "The phrase file " + PrintableFileName(path) + ", named by record " +
+               std::to_string(chosen.number) + " of the category file " +
+               PrintableFileName(categoryPath_) + ",";
     }
 
     std::unique_ptr<ReadOnlyFile> OpenCategoryFile() const {
@@ -190,8 +224,8 @@ class OnePick {
         PhraseFileLocation location = paths_.PhraseFile(name);
         if (location.problem) {
             throw PhraseDataError("Record " + std::to_string(chosen.number) +
-                                  " of the category file " + categoryPath_ +
-                                  " names no usable phrase file (\"" + name +
+                                  " of the category file " + PrintableFileName(categoryPath_) +
+                                  " names no usable phrase file (\"" + PrintableFileName(name) +
                                   "\"): " + *location.problem + ".");
         }
         return std::move(location.path);
@@ -214,7 +248,7 @@ class OnePick {
     // chooses among the acceptable records with one more draw, at the odds the draws give them.
     NumberedRecord ChooseCategoryRecord() {
         const auto file = OpenCategoryFile();
-        categoryLength_ = file->Length();
+        categoryLength_ = UsableLength(file->Length(), CategoryRecord::kLength);
         const std::string fileName = CategoryFileName();
         for (int draw = 0; draw < kMaxRecordDraws; ++draw) {
             const std::int64_t n =
@@ -237,22 +271,21 @@ class OnePick {
 
     std::vector<NumberedRecord> AcceptableRecords() {
         const auto file = OpenCategoryFile();
-        categoryLength_ = file->Length();
+        categoryLength_ = UsableLength(file->Length(), CategoryRecord::kLength);
         return AcceptableRecords(*file);
     }
 
-    // Every acceptable record; throws when there is none.
+    // Every acceptable record within categoryLength_; throws when there is none.
     std::vector<NumberedRecord> AcceptableRecords(const ReadOnlyFile& file) const {
-        const std::string all = Guarded(CategoryFileName(), [&] { return file.ReadAll(); });
-        const auto length = static_cast<std::int64_t>(all.size());
         std::vector<NumberedRecord> acceptable;
-        for (std::int64_t n = 1; n <= RecordCount(length, CategoryRecord::kLength); ++n) {
-            const auto offset = static_cast<std::size_t>((n - 1) * CategoryRecord::kLength);
-            CategoryRecord record = CategoryRecord::Parse(
-                std::string_view(all).substr(offset, CategoryRecord::kLength));
-            if (IsAccepted(record.Category, flags_))
-                acceptable.push_back({n, std::move(record)});
-        }
+        Guarded(CategoryFileName(), [&] {
+            ForEachRecord(file, categoryLength_, CategoryRecord::kLength,
+                          [&](std::int64_t n, std::string_view bytes) {
+                              CategoryRecord record = CategoryRecord::Parse(bytes);
+                              if (IsAccepted(record.Category, flags_))
+                                  acceptable.push_back({n, std::move(record)});
+                          });
+        });
         if (acceptable.empty())
             ThrowNothingAcceptable();
         return acceptable;
@@ -263,6 +296,7 @@ class OnePick {
     // Read once per pick, so a pick sees one selection throughout.
     const CategoryFlags flags_;
     RandomSource& random_;
+    // The usable length of the category file as this pick opened it.
     std::int64_t categoryLength_ = 0;
 };
 

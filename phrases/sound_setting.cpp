@@ -8,6 +8,7 @@
 #include "phrases/file_replace.h"
 #include "phrases/read_only_file.h"
 #include "phrases/records.h"
+#include "phrases/text_encoding.h"
 
 bool SoundSettingIsOn(std::string_view strippedSetting) {
     return strippedSetting == "On" || strippedSetting.empty();
@@ -30,17 +31,24 @@ std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsO
     const std::string path = paths.CategoryFileToSave();
     const bool firstOwnCopy = path != source;
     const auto failure = [&](const std::string& reason) {
-        return "Could not save the sound setting in " + path + ": " + reason + ".";
+        return "Could not save the sound setting in " + PrintableFileName(path) + ": " + reason +
+               ".";
     };
     std::string content;
     mode_t permissions = 0;
     try {
         const ReadOnlyFile file(source);
-        content = file.ReadAll();
+        // The whole file is rewritten, so its size must stay within what the game reads.
+        if (file.Length() > kMostRecords * static_cast<std::int64_t>(CategoryRecord::kLength)) {
+            return failure("the file is longer than the " + std::to_string(kMostRecords) +
+                           " records the game reads (" + std::to_string(file.Length()) + " bytes)");
+        }
+        content = file.ReadAt(0, static_cast<std::size_t>(file.Length()));
         permissions = firstOwnCopy ? NewFilePermissions() : file.Permissions();
     } catch (const FileProblem& problem) {
         if (firstOwnCopy)
-            return failure("the file to copy, " + source + ", " + problem.what());
+            return failure("the file to copy, " + PrintableFileName(source) + ", " +
+                           problem.what());
         return failure(std::string("the file ") + problem.what());
     }
     if (content.size() < CategoryRecord::kLength) {

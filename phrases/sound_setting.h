@@ -18,6 +18,6 @@ bool LoadSoundSetting(const DataPaths& paths);
 
 // Writes "On" or "Off" into bytes 90-189 of the category file and changes nothing else; a crash
 // leaves either the old or the new file whole, with its permission bits. Never creates the
-// file, and refuses one shorter than a record. Returns the reason in the player's words when
-// the setting could not be saved, nothing when it was.
+// file, and refuses one shorter than a record or longer than kMostRecords records. Returns the
+// reason in the player's words when the setting could not be saved, nothing when it was.
 std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsOn);

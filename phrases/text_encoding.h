@@ -21,3 +21,8 @@ bool IsControlCharacter(char c);
 
 // A byte Windows-1252 leaves undefined: 0x81, 0x8D, 0x8F, 0x90, 0x9D.
 bool IsUndefinedInCp1252(char c);
+
+// A file name or path as the system gives it (bytes, UTF-8 by convention), for a message: valid
+// UTF-8 stays as it is; control characters and bytes that are not UTF-8 are written as \xNN, so
+// a name can neither cut a message short nor break or hide its lines.
+std::string PrintableFileName(std::string_view bytes);

@@ -2,8 +2,18 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -19,10 +29,124 @@ constexpr Milliseconds kPlayOutMargin{40};
 constexpr Milliseconds kStallAllowance{2000};
 constexpr Milliseconds kPollInterval{5};
 
+// A cue is a short sound; a longer file would freeze the window for as long as it plays.
+constexpr Milliseconds kLongestWave{10000};
+// Beyond what any sound card plays; without a bound, ten "seconds" at an absurd rate would
+// still be gigabytes of samples.
+constexpr std::uint32_t kHighestRate = 384000;
+constexpr std::uint16_t kMostChannels = 8;
+// A real wave file has a handful of chunks before its samples.
+constexpr int kMostChunks = 256;
+
+std::uint32_t LittleEndian(const std::uint8_t* bytes, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+bool ReadExactly(int fd, void* buffer, std::size_t count, off_t offset) {
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, bytes + done, count - done, offset + done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// How long the file's samples last by what its header declares: the first "fmt " and the first
+// "data" chunk, found the way SDL walks the chunks. Only the headers are read, so a file of any
+// size answers at once. Nothing when the header makes no sense. The frame count is an upper
+// bound: every format SDL decodes spends at least bitsPerSample bits on each channel's sample.
+std::optional<Milliseconds> DeclaredDuration(int fd) {
+    std::array<std::uint8_t, 12> riff{};
+    if (!ReadExactly(fd, riff.data(), riff.size(), 0) ||
+        std::string_view(reinterpret_cast<const char*>(riff.data()), 4) != "RIFF" ||
+        std::string_view(reinterpret_cast<const char*>(riff.data()) + 8, 4) != "WAVE") {
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> dataBytes;
+    std::uint16_t channels = 0;
+    std::uint16_t bitsPerSample = 0;
+    std::uint32_t rate = 0;
+    bool haveFormat = false;
+    off_t at = 12;
+    for (int chunk = 0; chunk < kMostChunks && !(haveFormat && dataBytes); ++chunk) {
+        std::array<std::uint8_t, 8> header{};
+        if (!ReadExactly(fd, header.data(), header.size(), at)) {
+            return std::nullopt;
+        }
+        const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
+        const std::uint32_t size = LittleEndian(header.data() + 4, 4);
+        if (id == "fmt " && !haveFormat) {
+            std::array<std::uint8_t, 16> format{};
+            if (size < format.size() || !ReadExactly(fd, format.data(), format.size(), at + 8)) {
+                return std::nullopt;
+            }
+            channels = static_cast<std::uint16_t>(LittleEndian(format.data() + 2, 2));
+            rate = LittleEndian(format.data() + 4, 4);
+            bitsPerSample = static_cast<std::uint16_t>(LittleEndian(format.data() + 14, 2));
+            haveFormat = true;
+        } else if (id == "data" && !dataBytes) {
+            dataBytes = size;
+        }
+        at += 8 + static_cast<off_t>(size) + (size % 2);
+    }
+    if (!haveFormat || !dataBytes || channels == 0 || channels > kMostChannels || rate == 0 ||
+        rate > kHighestRate || bitsPerSample == 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t frames = *dataBytes * 8 / (std::uint64_t{channels} * bitsPerSample);
+    return Milliseconds(frames * 1000 / rate);
+}
+
+// Opens path for the player without ever blocking: a FIFO or device put in the file's place
+// since PlayWave looked is refused.
+std::FILE* OpenRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+    }
+    return file;
+}
+
 class LoadedWave {
   public:
+    // Reads the samples only when the header declares at most kLongestWave of them. The file is
+    // opened once, so the header checked is the header loaded.
     explicit LoadedWave(const std::string& path) {
-        if (SDL_LoadWAV(path.c_str(), &spec_, &samples_, &length_) == nullptr) {
+        std::FILE* file = OpenRegularFile(path);
+        if (file == nullptr) {
+            return;
+        }
+        const std::optional<Milliseconds> duration = DeclaredDuration(::fileno(file));
+        SDL_RWops* source =
+            duration && *duration <= kLongestWave ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+        if (source == nullptr) {
+            std::fclose(file);
+            return;
+        }
+        // SDL closes the source, also when loading fails.
+        if (SDL_LoadWAV_RW(source, 1, &spec_, &samples_, &length_) == nullptr) {
             samples_ = nullptr;
             length_ = 0;
         }
@@ -102,26 +226,47 @@ Playback WaitUntilPlayed(SDL_AudioDeviceID device, const SDL_AudioSpec& audioSpe
     return Playback::Finished;
 }
 
+// libasound writes its own errors to stderr, so a machine without a sound card would print
+// lines at every cue. SDL loads the same library by the same name, so the handler set here is
+// the one it uses. The library stays loaded: the handler must outlive every later call.
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaErrors() {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) {
+        return;
+    }
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    if (auto* set = reinterpret_cast<SetErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(IgnoreAlsaError);
+    }
+}
+
 }  // namespace
 
 SdlWavePlayer::~SdlWavePlayer() {
     // With a device abandoned, stopping audio would wait for its stuck thread.
-    if (audioStarted_ && !stalled_) {
+    if (audioStarted_ && abandonedDevices_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
 bool SdlWavePlayer::StartAudio() {
     if (!audioStarted_) {
+        // SDL would otherwise catch SIGINT and SIGTERM for an event queue nobody reads, and the
+        // game would no longer end when asked. Set above the environment, which may not undo it.
+        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
         // The name a sound server shows for the game's stream; the environment may override it.
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Scaffle 95");
+        SilenceAlsaErrors();
         audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return audioStarted_;
 }
 
 void SdlWavePlayer::PlayToEnd(const std::string& path) {
-    if (stalled_ || !StartAudio()) {
+    if (!StartAudio()) {
         return;
     }
     LoadedWave wave(path);
@@ -144,8 +289,8 @@ void SdlWavePlayer::PlayToEnd(const std::string& path) {
     }
     SDL_PauseAudioDevice(device.Id(), 0);
     if (WaitUntilPlayed(device.Id(), device.Obtained(), wave.Length()) == Playback::Stalled) {
-        // A driver that stopped once would freeze the game at every cue: stay silent from now.
+        // Closing would wait for the stuck driver; the next cue opens a fresh device instead.
         device.Abandon();
-        stalled_ = true;
+        ++abandonedDevices_;
     }
 }

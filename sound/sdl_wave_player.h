@@ -5,10 +5,12 @@
 #include "sound/wave_player.h"
 
 // Plays wave files through SDL2's audio subsystem, which it starts at the first play rather than
-// at construction. Each play opens a device for the file's own format, queues all samples, waits
-// until they have been heard and closes the device again. Any SDL failure returns at once. The
-// wait is bounded by the sound's length plus two seconds: a driver that stops consuming is given
-// up, its device left open (closing it would block), and the player stays silent afterwards.
+// at construction, without SDL's signal handlers. Each play opens a device for the file's own
+// format, queues all samples, waits until they have been heard and closes the device again. A
+// file whose header declares more than ten seconds is not read. Any failure returns at once and
+// prints nothing. The wait is bounded by the sound's length plus two seconds: a driver that
+// stops consuming is given up and its device left open (closing it would block); the next play
+// tries a fresh device.
 class SdlWavePlayer : public WavePlayer {
   public:
     SdlWavePlayer() = default;
@@ -22,5 +24,5 @@ class SdlWavePlayer : public WavePlayer {
     bool StartAudio();
 
     bool audioStarted_ = false;
-    bool stalled_ = false;
+    int abandonedDevices_ = 0;
 };

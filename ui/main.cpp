@@ -1,29 +1,60 @@
-#include <QApplication>
+#include <QFile>
+#include <exception>
+#include <string>
 
+#include "game/game_view.h"
 #include "game/phrase_source.h"
 #include "phrases/category_flags.h"
 #include "phrases/clock_random.h"
 #include "phrases/data_paths.h"
 #include "ui/art_resources.h"
 #include "ui/command_line.h"
+#include "ui/fault_guard.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
+
+namespace {
+
+// The program's folder as the system's bytes. Qt's own answer passes through a QString, which
+// turns a name that is not UTF-8 into another name, or into nothing; it serves only where
+// /proc is not there.
+std::string ProgramFolder() {
+    if (auto folder = RunningProgramFolder())
+        return *folder;
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     if (const auto status = HandleCommandLine(argc, argv))
         return *status;
-    QApplication app(argc, argv);
-    QApplication::setWindowIcon(ScaffleIcon());
-    // Ties the window to its desktop entry and icon (the Wayland app id).
-    QGuiApplication::setDesktopFileName(QStringLiteral(SCAFFLE_APP_ID));
+    ScaffleApplication app(argc, argv);
+    // Event handlers are covered by the application; this covers start-up around them.
+    try {
+        QApplication::setWindowIcon(ScaffleIcon());
+        // Ties the window to its desktop entry and icon (the Wayland app id).
+        QGuiApplication::setDesktopFileName(QStringLiteral(SCAFFLE_APP_ID));
 
-    const DataPaths paths =
-        DataPaths::ForGame(QCoreApplication::applicationDirPath().toStdString());
-    CategoryFlags flags;
-    ClockRandom random;
-    ScafflePhraseSource phrases(paths, flags, random);
+        const std::string programDir = ProgramFolder();
+        // Any other folder would be the wrong one, and Exit would write into it.
+        if (programDir.empty()) {
+            ShowMessageBox(nullptr,
+                           "Scaffle 95 cannot tell which folder it was started from, so it "
+                           "cannot find its data files.",
+                           MessageStyle::OkOnlyCritical, "Scaffle 95");
+            return 1;
+        }
+        const DataPaths paths = DataPaths::ForGame(programDir);
+        CategoryFlags flags;
+        ClockRandom random;
+        ScafflePhraseSource phrases(paths, flags, random);
 
-    Main window(paths, phrases, random, flags);
-    if (!window.ShowAndStartUp())
-        return 1;
-    return QApplication::exec();
+        Main window(paths, phrases, random, flags);
+        if (!window.ShowAndStartUp())
+            return 1;
+        return QApplication::exec();
+    } catch (...) {
+        EndWithFault(FaultMessage(std::current_exception()));
+    }
 }

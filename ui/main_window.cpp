@@ -61,6 +61,8 @@ Label* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRec
     label->setAutoFillBackground(true);
     // With a border the text would otherwise move in by half an "x".
     label->setIndent(0);
+    // Captions come from the data files: markup in them is text.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

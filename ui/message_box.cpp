@@ -27,6 +27,8 @@ void ShowMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
 
     QMessageBox box(icon, caption, body, buttons, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
+    // Messages carry file names from the data; markup in them is shown, never rendered.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

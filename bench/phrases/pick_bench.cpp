@@ -41,6 +41,11 @@ class DataSet {
     ~DataSet() { std::filesystem::remove_all(dir_); }
 
     const std::string& Dir() const { return dir_; }
+    // Extends every phrase file with NUL bytes to size, as a sparse file.
+    void GrowPhraseFiles(std::uintmax_t size) const {
+        for (int file = 0; file < 5; ++file)
+            std::filesystem::resize_file(dir_ + "/cat" + std::to_string(file) + ".sfp", size);
+    }
 
   private:
     void Write(const std::string& name, const std::string& bytes) const {
@@ -101,6 +106,22 @@ void BM_PickExceptSampleLike(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PickExceptSampleLike);
+
+// The same over phrase files of 40 GiB each (sparse): only their first 32767 records are read,
+// so it costs what five 32767-record files cost.
+void BM_PickExceptFortyGibibyteFiles(benchmark::State& state) {
+    const DataSet data(5, 150);
+    data.GrowPhraseFiles(std::uintmax_t{40} << 30);
+    ClockRandom random;
+    random.SeedFromClock();
+    const CategoryFlags flags;
+    ScafflePhrase phrase(data.Dir(), flags, random);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(phrase.NewPhraseExcept(
+            [](std::string_view text) { return text != "Phrase Number 7"; }));
+    }
+}
+BENCHMARK(BM_PickExceptFortyGibibyteFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

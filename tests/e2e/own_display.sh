@@ -1,7 +1,8 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts after `set -euo pipefail`. It gives them a work folder that
 # goes at exit together with every process they started (game_pid, xvfb_pid, helper_pids),
 # fail() with the logs of that folder, a program directory of one phrase, an X server, and
-# the window helpers other_window, press and exit_status.
+# helpers to find the game's windows, type into them and wait for its end.
 
 require_tools() {
     local tool
@@ -60,10 +61,16 @@ start_x_server() {
     export SDL_AUDIODRIVER=dummy
 }
 
-# The id of a window named exactly $1 other than the main window, once it is shown.
+# The id of the first visible window named exactly $1, within $2 seconds (default 20).
+named_window() {
+    timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# The id of a window named exactly $1 other than the main window $window, once it is shown
+# within $2 seconds (default 20).
 other_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq $((${2:-20} * 5))); do
         for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
             [ "$id" != "${window:-}" ] && { echo "$id"; return 0; }
         done
@@ -79,11 +86,12 @@ press() {
     xdotool key --delay 100 "${@:2}"
 }
 
-# Waits for the game to end and prints its exit status.
-exit_status() {
-    local status=0
-    timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end"
+# Waits up to $1 seconds for the game to end and sets $status to its exit status (128 + the
+# number of the signal that ended it). Not in a subshell: only this shell can wait for its child.
+# shellcheck disable=SC2034 # status is read by the sourcing script
+wait_for_exit() {
+    status=0
+    timeout "$1" tail --pid="$game_pid" -f /dev/null || fail "the game did not end"
     wait "$game_pid" || status=$?
     game_pid=
-    echo "$status"
 }

@@ -71,8 +71,7 @@ toggle_sounds_and_exit() {
     start_game
     sleep 0.5
     press "$window" ctrl+s alt+f x
-    local status
-    status=$(exit_status)
+    wait_for_exit 20
     [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
     window=
 }

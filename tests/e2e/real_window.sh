@@ -28,7 +28,7 @@ window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
 if [ "$scenario" = no-data ]; then
     box=$(other_window "Scaffle 95") || fail "no box explained the missing category file"
     press "$box" Return
-    status=$(exit_status)
+    wait_for_exit 20
     [ "$status" = 1 ] || fail "the game ended with status $status instead of 1"
     echo "ended: the missing data was explained and the status is 1"
     exit 0
@@ -49,7 +49,7 @@ notice=$(other_window "Scaffle 95") || fail "no notice said that every phrase ha
 press "$notice" Return
 sleep 0.5
 press "$window" ctrl+s alt+f x
-status=$(exit_status)
+wait_for_exit 20
 [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
 setting=$(dd if="$work/sfcat.sfc" bs=1 skip=90 count=3 2>/dev/null)
 [ "$setting" = "On " ] || fail "File > Exit stored \"$setting\" instead of \"On \""

@@ -100,8 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordNumberCase{"PartialRecordBelowItsShare", 1, 10, 0.94f, 1},
         // 100 of 190 bytes hold Category and PhraseFile; Setting reads as spaces.
         RecordNumberCase{"PartialRecordReadsPaddedWithSpaces", 1, 100, 0.99f, 2},
-        RecordNumberCase{"FortyThousandRecordsHalf", 40000, 0, 0.5f, 20001},
-        RecordNumberCase{"FortyThousandRecordsReachTheLast", 40000, 0, 0.99999f, 40000}),
+        // Only the first 32767 records count: 32767 * r + 1.
+        RecordNumberCase{"FortyThousandRecordsHalfOfTheFirst32767", 40000, 0, 0.5f, 16384},
+        RecordNumberCase{"FortyThousandRecordsReachRecord32767", 40000, 0, 0.99999f, 32767}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PickTest, TwoHundredByteFileWithRAtLeast095DrawsThePartialRecord2) {
@@ -384,6 +385,21 @@ INSTANTIATE_TEST_SUITE_P(Names, UnsafePhraseFileTest,
                                          UnsafeNameCase{"Empty", ""}),
                          [](const auto& info) { return info.param.name; });
 
+// A NUL would cut the message before its reason, and a line break would split it: both are
+// shown as \xNN.
+TEST_F(PickTest, ControlBytesInANameAreShownEscapedAndTheReasonFollows) {
+    WriteCategories({{"Person", std::string("bad\0name\r\n.sfp", 14), ""}});
+    EXPECT_EQ(PickError({0.0f}),
+              "Record 1 of the category file " + dir_.File("sfcat.sfc") +
+                  " names no usable phrase file (\"bad\\x00name\\x0D\\x0A.sfp\"): "
+                  "the phrase file name holds a NUL byte.");
+
+    WriteCategories({{"Person", "new\nline.sfp", ""}});
+    EXPECT_EQ(PickError({0.0f}), "The phrase file " + dir_.File("new\\x0Aline.sfp") +
+                                     ", named by record 1 of the category file " +
+                                     dir_.File("sfcat.sfc") + ", is missing.");
+}
+
 // Phrase files that cannot serve a pick: reported with the record that names them.
 struct PhraseFileCase {
     const char* name;
@@ -527,6 +543,48 @@ TEST_F(PickTest, ExceptPickHandsThePredicateTheStoredBytes) {
         return true;
     }));
     EXPECT_EQ(seen, std::vector<std::string>{"Caf\xE9 de Flore"});
+}
+
+// A file of any length holds at most its first 32767 records; the bytes past them are never read,
+// so a sparse file of 40 GiB (a few kilobytes on disk) is read like one of 32767 records.
+constexpr std::uintmax_t kFortyGibibytes = std::uintmax_t{40} << 30;
+
+TEST_F(PickTest, RecordsPastTheFirst32767AreNeverAccepted) {
+    std::vector<CategoryRecord> records(32767, {"Nothing", "none.sfp", ""});
+    records.resize(40000, {"Person", "person.sfp", ""});
+    WriteCategories(records);
+    WritePhrases("person.sfp", {"Elvis"});
+    EXPECT_THAT(PickError(std::vector<float>(1000, kLargestBelowOne)),
+                HasSubstr("has no record of the selected categories"));
+}
+
+TEST_F(PickTest, SparseFortyGibibyteCategoryFileIsScannedOnlyThroughItsFirstRecords) {
+    WriteCategories({{"Person", "person.sfp", ""}});
+    std::filesystem::resize_file(dir_.File("sfcat.sfc"), kFortyGibibytes);
+    WritePhrases("person.sfp", {"Elvis"});
+
+    // Every draw lands on a record of NUL bytes; the scan then finds record 1.
+    std::vector<float> draws(1000, 0.5f);
+    draws.insert(draws.end(), {0.0f, 0.0f});
+    const auto phrase = Pick(draws);
+    EXPECT_EQ(phrase->GetPhrase(), "Elvis");
+    EXPECT_EQ(phrase->GetCategory(), "Person");
+}
+
+TEST_F(PickTest, ExceptPickOnASparseFortyGibibytePhraseFileVisitsOnlyItsFirstRecords) {
+    WriteCategories({{"Person", "person.sfp", ""}});
+    WritePhrases("person.sfp", {"Elvis"});
+    std::filesystem::resize_file(dir_.File("person.sfp"), kFortyGibibytes);
+    const auto phrase = Pick({0.0f, 0.0f});
+
+    std::size_t offered = 0;
+    random_.Add({0.5f});
+    ASSERT_TRUE(phrase->NewPhraseExcept([&](std::string_view text) {
+        ++offered;
+        return text != "Elvis";
+    }));
+    EXPECT_EQ(phrase->GetPhrase(), "Elvis");
+    EXPECT_EQ(offered, 32767u);
 }
 
 }  // namespace

@@ -63,6 +63,16 @@ TEST(LoadSoundSettingTest, MissingFileGivesOnAndIsNotCreated) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("sfcat.sfc")));
 }
 
+// What a killed save left behind is no category file, even when the real one is gone.
+TEST(LoadSoundSettingTest, ALeftoverTemporaryFileIsNeverReadAsTheCategoryFile) {
+    TempDir dir;
+    for (const char* leftover : {"sfcat.sfc.tmp-a1B2c3", "sfcat.sfc.saving-a1B2c3"})
+        WriteBytes(dir.File(leftover), ThreeRecords("Off"));
+    EXPECT_TRUE(LoadSoundSetting(dir.Path()));
+    EXPECT_THAT(SaveSoundSetting(dir.Path(), false).value_or(""), HasSubstr("the file is missing"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("sfcat.sfc")));
+}
+
 TEST(LoadSoundSettingTest, EmptyOrShortFileGivesOnAndStaysAsItWas) {
     TempDir dir;
     for (const std::string& bytes : {std::string(), ThreeRecords("Off").substr(0, 90)}) {
@@ -146,6 +156,46 @@ TEST(SaveSoundSettingTest, FileShorterThanOneRecordIsRefusedAndLeftAsItWas) {
     EXPECT_THAT(*failure, HasSubstr("shorter than one record"));
     EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), before);
 }
+
+// The save rewrites the whole file, so one past the records the game reads is refused rather
+// than copied: a sparse 40 GiB file would otherwise fill the disk.
+struct SizeCase {
+    const char* name;
+    std::uintmax_t size;
+    bool saved;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(SaveSizeTest, FileLongerThan32767RecordsIsRefusedAndLeftAsItWas) {
+    TempDir dir;
+    const std::string path = dir.File("sfcat.sfc");
+    WriteBytes(path, ThreeRecords("On"));
+    std::filesystem::resize_file(path, GetParam().size);
+    const auto failure = SaveSoundSetting(dir.Path(), false);
+    EXPECT_EQ(std::filesystem::file_size(path), GetParam().size);
+    const std::string setting = ReadBytesAt(path, 90, 3);
+    if (GetParam().saved) {
+        EXPECT_EQ(failure, std::nullopt);
+        EXPECT_EQ(setting, "Off");
+    } else {
+        ASSERT_TRUE(failure);
+        EXPECT_THAT(*failure, HasSubstr("longer than the 32767 records the game reads (" +
+                                        std::to_string(GetParam().size) + " bytes)"));
+        EXPECT_EQ(setting, "On ");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SaveSizeTest,
+                         testing::Values(SizeCase{"Exactly32767Records", 32767 * 190, true},
+                                         SizeCase{"OneByteMore", 32767 * 190 + 1, false},
+                                         SizeCase{"FortyGibibytes", std::uintmax_t{40} << 30,
+                                                  false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(SaveSoundSettingTest, FolderInThePlaceOfTheFileIsReported) {
     TempDir dir;

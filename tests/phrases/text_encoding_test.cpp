@@ -24,4 +24,39 @@ TEST(TextEncodingTest, UpperCaseCoversAccentedLetters) {
     EXPECT_EQ(Cp1252ToUpper("\xF7\xDF"), "\xF7\xDF");  // division sign and sharp s stay
 }
 
+struct PrintableCase {
+    const char* name;
+    std::string bytes;
+    std::string shown;
+};
+
+void PrintTo(const PrintableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintableFileNameTest : public testing::TestWithParam<PrintableCase> {};
+
+TEST_P(PrintableFileNameTest, ValidUtf8StaysAndEverythingElseIsEscaped) {
+    EXPECT_EQ(PrintableFileName(GetParam().bytes), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PrintableFileNameTest,
+    testing::Values(
+        PrintableCase{"PlainAscii", "/games/scaffle/sfcat.sfc", "/games/scaffle/sfcat.sfc"},
+        PrintableCase{"MarkupIsJustText", "<h1>BIG</h1>.sfp", "<h1>BIG</h1>.sfp"},
+        PrintableCase{"Utf8Accent", "caf\xC3\xA9", "caf\xC3\xA9"},
+        PrintableCase{"FourByteCharacter", "\xF0\x9F\x98\x80.sfp", "\xF0\x9F\x98\x80.sfp"},
+        PrintableCase{"Latin1Accent", "caf\xE9", "caf\\xE9"},
+        PrintableCase{"NulByte", std::string("a\0b", 3), "a\\x00b"},
+        PrintableCase{"LineBreak", "a\r\nb", "a\\x0D\\x0Ab"},
+        PrintableCase{"TabAndDelete", "\t\x7F", "\\x09\\x7F"},
+        PrintableCase{"C1ControlAsUtf8", "\xC2\x85", "\\xC2\\x85"},
+        PrintableCase{"Overlong", "\xC0\xAF", "\\xC0\\xAF"},
+        PrintableCase{"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        PrintableCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        PrintableCase{"CutSequenceThenAscii", "\xE2\x82z", "\\xE2\\x82z"},
+        PrintableCase{"StrayContinuation", "\x80", "\\x80"}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace

@@ -4,9 +4,12 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -93,26 +96,51 @@ class ScopedEnvironment {
     std::optional<std::string> old_;
 };
 
-TEST_F(DiskPlayerTest, ADriverThatStopsConsumingIsGivenUpAndThenLeftAlone) {
+TEST_F(DiskPlayerTest, AfterADriverStallTheNextCueTriesAFreshDevice) {
     TempDir dir;
-    // A minute per device buffer: the queue never drains while the test runs.
-    const ScopedEnvironment delay("SDL_DISKAUDIODELAY", "60000");
-    const ScopedEnvironment file("SDL_DISKAUDIOFILE", dir.File("stalled.raw"));
     const std::string cue = CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss);
-    const double seconds = ReadWaveFile(cue)->Seconds();
+    const std::optional<WaveFile> wave = ReadWaveFile(cue);
+    ASSERT_TRUE(wave.has_value());
     SdlWavePlayer player;
 
-    auto start = std::chrono::steady_clock::now();
-    player.PlayToEnd(cue);
-    const double firstPlay = SecondsSince(start);
-    start = std::chrono::steady_clock::now();
-    player.PlayToEnd(cue);
-    const double secondPlay = SecondsSince(start);
-
+    double stalledPlay = 0;
+    {
+        // A minute per device buffer: the queue never drains while the test runs.
+        const ScopedEnvironment delay("SDL_DISKAUDIODELAY", "60000");
+        const ScopedEnvironment file("SDL_DISKAUDIOFILE", dir.File("stalled.raw"));
+        const auto start = std::chrono::steady_clock::now();
+        player.PlayToEnd(cue);
+        stalledPlay = SecondsSince(start);
+    }
     // Given up after the sound's length plus the two-second allowance, not a minute later.
-    EXPECT_GE(firstPlay, seconds + 2.0 - kTimingTolerance);
-    EXPECT_LT(firstPlay, seconds + 2.0 + 1.0);
-    EXPECT_LT(secondPlay, 0.5) << "a stalled driver must not freeze every later cue";
+    EXPECT_GE(stalledPlay, wave->Seconds() + 2.0 - kTimingTolerance);
+    EXPECT_LT(stalledPlay, wave->Seconds() + 2.0 + 1.0);
+
+    // The stuck device is left to itself; the driver works again for the next cue.
+    player.PlayToEnd(cue);
+    ExpectPlayedExactly(*wave, '\0');
+}
+
+TEST_F(DiskPlayerTest, PlayingLeavesSigintAndSigtermToEndTheProgram) {
+    SdlWavePlayer player;
+    player.PlayToEnd(CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss));
+    ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "a handler is installed for signal " << signal;
+    }
+}
+
+TEST_F(DiskPlayerTest, AFifoOrFolderInTheFilesPlaceIsNeitherOpenedNorWaitedFor) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder.wav"));
+    SdlWavePlayer player;
+    // Nobody writes to the FIFO: opening it for reading the usual way would never return.
+    player.PlayToEnd(dir.File("pipe.wav"));
+    player.PlayToEnd(dir.File("folder.wav"));
+    EXPECT_FALSE(std::filesystem::exists(DiskOutput()));
 }
 
 struct CueCase {
@@ -230,6 +258,70 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"ZeroChannels", WaveBytes(1, 0, 22050, 16, "abcdefgh")}),
     [](const auto& info) { return info.param.name; });
 
+// Unsigned 8-bit mono at 8000 Hz: 8 bytes of samples a millisecond.
+constexpr int kBytesPerMillisecond = 8;
+
+struct LengthCase {
+    const char* name;
+    std::uint32_t declaredBytes;  // what the header's data chunk claims
+    int heldMilliseconds;         // the samples the file really holds
+    std::uint64_t fileSize;       // the file is extended with zero bytes to this size, if larger
+    bool plays;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DiskLengthTest : public DiskPlayerTest, public testing::WithParamInterface<LengthCase> {};
+
+// The decision rests on the declared length alone: a file holding only a fraction of a second
+// is still refused when its header claims more than ten seconds.
+TEST_P(DiskLengthTest, AWaveDeclaringMoreThanTenSecondsIsNotRead) {
+    const LengthCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.File("long.wav");
+    std::string samples;
+    for (int i = 0; i < c.heldMilliseconds * kBytesPerMillisecond; ++i) {
+        samples.push_back(static_cast<char>(1 + (i * 37) % 120));
+    }
+    WriteBytes(path, WaveBytesDeclaring(1, 1, 8000, 8, c.declaredBytes, samples));
+    if (c.fileSize > std::filesystem::file_size(path)) {
+        std::filesystem::resize_file(path, c.fileSize);
+    }
+    SdlWavePlayer player;
+
+    player.PlayToEnd(path);
+
+    if (c.plays) {
+        ExpectPlayedExactly({1, 1, 8000, 8, samples}, '\x80');
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(DiskOutput())) << "a device was opened";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, DiskLengthTest,
+    testing::Values(LengthCase{"TenSecondsDeclaredPlaysWhatIsThere", 10000 * kBytesPerMillisecond,
+                               300, 0, true},
+                    LengthCase{"AMillisecondOverTenSecondsIsRefused", 10001 * kBytesPerMillisecond,
+                               300, 0, false},
+                    // 37 hours at 8000 bytes a second, on a file that takes no room on disk.
+                    LengthCase{"OneGibibyteFileIsRefusedFromItsHeader", 1u << 30, 0,
+                               std::uint64_t{1} << 30, false},
+                    LengthCase{"AllOfItDeclaredAsSamplesIsRefused", 0xffffffffu, 300, 0, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(DiskPlayerTest, AnAbsurdSampleRateIsRefused) {
+    TempDir dir;
+    const std::string path = dir.File("fast.wav");
+    // A tenth of a second at four million frames a second: no sound card plays that.
+    WriteBytes(path, WaveBytes(1, 1, 4'000'000, 8, std::string(400'000, '\x10')));
+    SdlWavePlayer player;
+    player.PlayToEnd(path);
+    EXPECT_FALSE(std::filesystem::exists(DiskOutput()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,5 +329,7 @@ int main(int argc, char** argv) {
     // SDL reads these when audio starts, which no test does before this point.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", DiskOutput().c_str(), 1);
+    // Asks SDL for its signal handlers: the player must keep them out all the same.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "0", 1);
     return RUN_ALL_TESTS();
 }

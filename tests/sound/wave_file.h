@@ -68,13 +68,13 @@ inline void PutLittleEndian(std::string& bytes, std::uint32_t value, int size) {
     }
 }
 
-// A canonical 44-byte-header wave file holding data as its samples; format tag 1 is integer
-// PCM, 3 is floating point.
-inline std::string WaveBytes(int formatTag, int channels, int rate, int bitsPerSample,
-                             const std::string& data) {
+// A canonical 44-byte-header wave file whose header declares declaredBytes of samples, followed
+// by data (which may hold fewer); format tag 1 is integer PCM, 3 is floating point.
+inline std::string WaveBytesDeclaring(int formatTag, int channels, int rate, int bitsPerSample,
+                                      std::uint32_t declaredBytes, const std::string& data) {
     const int frameBytes = channels * bitsPerSample / 8;
     std::string bytes = "RIFF";
-    PutLittleEndian(bytes, static_cast<std::uint32_t>(36 + data.size()), 4);
+    PutLittleEndian(bytes, 36 + declaredBytes, 4);
     bytes += "WAVEfmt ";
     PutLittleEndian(bytes, 16, 4);
     PutLittleEndian(bytes, static_cast<std::uint32_t>(formatTag), 2);
@@ -84,6 +84,13 @@ inline std::string WaveBytes(int formatTag, int channels, int rate, int bitsPerS
     PutLittleEndian(bytes, static_cast<std::uint32_t>(frameBytes), 2);
     PutLittleEndian(bytes, static_cast<std::uint32_t>(bitsPerSample), 2);
     bytes += "data";
-    PutLittleEndian(bytes, static_cast<std::uint32_t>(data.size()), 4);
+    PutLittleEndian(bytes, declaredBytes, 4);
     return bytes + data;
+}
+
+// A canonical 44-byte-header wave file holding data as its samples.
+inline std::string WaveBytes(int formatTag, int channels, int rate, int bitsPerSample,
+                             const std::string& data) {
+    return WaveBytesDeclaring(formatTag, channels, rate, bitsPerSample,
+                              static_cast<std::uint32_t>(data.size()), data);
 }

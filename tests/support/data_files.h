@@ -30,6 +30,17 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 // The bytes of the file at path. Where there is no file to read (nothing there, or a folder)
 // that is no bytes, so tests can say a file stayed absent; a file that is there but cannot be
 // read throws.
+// Up to count bytes from offset, for files too large to read whole.
+inline std::string ReadBytesAt(const std::string& path, std::uintmax_t offset, std::size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.seekg(static_cast<std::streamoff>(offset)))
+        throw std::runtime_error("cannot open " + path);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
 inline std::string ReadBytes(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))

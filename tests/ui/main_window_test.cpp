@@ -727,6 +727,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
+TEST_F(MainTest, MessagesAndCaptionsShowMarkupAsText) {
+    Start();
+    const std::string name = "<h1><font color=red>BIG</font></h1>.sfp";
+    ShownMessage shown;
+    AcceptNextMessage(shown);
+    main_->ShowMessage("The phrase file " + name + " is missing.", MessageStyle::OkOnlyCritical,
+                       "Scaffle 95");
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(shown.textFormat, Qt::PlainText);
+    EXPECT_EQ(shown.text, QString::fromStdString("The phrase file " + name + " is missing."));
+
+    for (const char* label : {"lblCat", "Label1", "Label2"})
+        EXPECT_EQ(main_->findChild<QLabel*>(QString::fromLatin1(label))->textFormat(),
+                  Qt::PlainText)
+            << label;
+}
+
 class MainExitTest : public MainTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(MainExitTest, ExitStoresTheSoundSettingAndTheNextStartReadsIt) {

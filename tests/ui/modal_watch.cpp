@@ -39,6 +39,7 @@ void AcceptNextMessage(ShownMessage& into) {
         into.text = box->text();
         into.icon = box->icon();
         into.buttons = static_cast<int>(box->standardButtons());
+        into.textFormat = box->textFormat();
         box->button(QMessageBox::Ok)->click();
     });
 }

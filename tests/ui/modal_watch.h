@@ -14,8 +14,9 @@ struct ShownMessage {
     bool shown = false;
     QString title;
     QString text;
-    int icon = -1;    // QMessageBox::Icon
-    int buttons = 0;  // QMessageBox::StandardButtons
+    int icon = -1;        // QMessageBox::Icon
+    int buttons = 0;      // QMessageBox::StandardButtons
+    int textFormat = -1;  // Qt::TextFormat
 };
 
 // Records the next message box and closes it with OK.

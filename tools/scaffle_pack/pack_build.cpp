@@ -9,6 +9,7 @@
 #include "phrases/categories.h"
 #include "phrases/file_replace.h"
 #include "phrases/phrase_file_name.h"
+#include "phrases/records.h"
 #include "phrases/sound_setting.h"
 #include "phrases/text_encoding.h"
 #include "tools/scaffle_pack/pack_files.h"
@@ -93,8 +94,8 @@ std::optional<std::string> PhraseProblem(const std::string& phrase) {
 }
 
 std::string LimitProblem(const char* what) {
-    return std::string("more than ") + std::to_string(kMaxRecords) + " " + what +
-           "; the game reads at most " + std::to_string(kMaxRecords) + " records from a file";
+    return std::string("more than ") + std::to_string(kMostRecords) + " " + what +
+           "; the game reads at most " + std::to_string(kMostRecords) + " records from a file";
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
     std::vector<std::string> sourcePaths;
     long records = 0;
     for (const auto& line : ReadSourceLines(*contents)) {
-        if (++records == kMaxRecords + 1)
+        if (++records == kMostRecords + 1)
             refuse(0, categoryPath, line.number, LimitProblem("category records"));
         auto encoded = EncodeSourceText(line.text, problem);
         if (!encoded) {
@@ -187,7 +188,7 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
         }
         long count = 0;
         for (const auto& line : lines) {
-            if (++count == kMaxRecords + 1)
+            if (++count == kMostRecords + 1)
                 refuse(1 + index, path, line.number, LimitProblem("phrases"));
             auto phrase = EncodeSourceText(line.text, problem);
             if (!phrase) {

@@ -78,11 +78,11 @@ class PackChecker {
         }
         for (std::size_t at = 0; at < bytes.size(); at += length)
             records.push_back(bytes.substr(at, length));
-        if (static_cast<long>(records.size()) > kMaxRecords) {
+        if (static_cast<long>(records.size()) > kMostRecords) {
             Add(Severity::Error, path, 0,
                 "the file holds " + std::to_string(records.size()) +
-                    " records; the game reads at most " + std::to_string(kMaxRecords));
-            records.resize(kMaxRecords);
+                    " records; the game reads at most " + std::to_string(kMostRecords));
+            records.resize(kMostRecords);
         }
         return records;
     }

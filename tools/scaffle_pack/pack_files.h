@@ -12,9 +12,6 @@
 // The source of a phrase file is its name followed by this.
 inline constexpr std::string_view kSourceSuffix = ".txt";
 inline constexpr std::string_view kCategorySourceName = "categories.txt";
-// Record numbers are signed 16-bit in the game.
-inline constexpr long kMaxRecords = 32767;
-
 // A directory argument without trailing slashes ("data/phrases/" -> "data/phrases"), so that
 // the paths in messages read as the user would write them.
 std::string TidyDirectory(std::string directory);

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# Starts the real game, under an X server of its own, in a program directory such as a careless
+# or hostile pack author could ship. Every case passes only when the game shows its window or a
+# message within 5 s, never crashes, ends at once on SIGTERM or SIGINT (or with status 1 after a
+# start-up message), and leaves the directory exactly as it was.
+# Usage: hostile_data.sh path/to/scaffle95 CASE   (the cases are listed in tests/e2e/CMakeLists.txt)
+# In folder-latin1 the game ends by File > Exit instead, which must save into that folder only.
+set -euo pipefail
+
+usage="usage: hostile_data.sh path/to/scaffle95 CASE"
+game=${1:?$usage}
+case_name=${2:?$usage}
+waves=$(dirname "$game")
+# shellcheck source=own_display.sh
+source "$(dirname "$0")/own_display.sh"
+require_tools Xvfb xdotool setpriv
+
+dir="$work/game"
+outside="$work/outside"
+mkdir -p "$outside"
+category() { printf '%-30s%-60s%-100s' "$1" "$2" "$3"; }
+
+# What the case should lead to: "play" (the window with a puzzle, no message) or "message" (a
+# start-up message, then status 1). "sounds" plays every cue with sounds on.
+expect=play
+sounds=
+sparse_phrases=
+as_nobody=
+case "$case_name" in
+    phrase-fifo) expect=message ;;
+    phrase-dev-zero) expect=message ;;
+    phrase-link-outside) ;;
+    phrase-folder) expect=message ;;
+    phrase-unreadable) expect=message as_nobody=yes ;;
+    phrase-sparse-2g) sparse_phrases=yes ;;
+    phrase-sparse-40g) sparse_phrases=yes ;;
+    category-sparse-40g) ;;
+    category-random) expect=message ;;
+    name-markup) expect=message ;;
+    name-nul) expect=message ;;
+    folder-latin1) dir="$work/caf$(printf '\xe9')" ;;
+    waves-good) sounds=yes ;;
+    no-sound-card) sounds=yes ;;
+    waves-special) sounds=yes ;;
+    waves-broken) sounds=yes ;;
+    wave-long) sounds=yes ;;
+    *) echo "$usage" >&2; exit 2 ;;
+esac
+
+mkdir -p "$dir"
+cp "$game" "$dir/scaffle95"
+category "Person" "e2e.sfp" "$([ -n "$sounds" ] && echo On || echo Off)" >"$dir/sfcat.sfc"
+printf '%-100s' "CAT" >"$dir/e2e.sfp"
+# $1 as four little-endian bytes.
+le32() {
+    printf '%b' "$(printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) \
+        $(($1 >> 24 & 255)))"
+}
+# A wave header declaring $1 bytes of unsigned 8-bit mono samples at 8000 Hz.
+wave_header() {
+    printf 'RIFF'; le32 $(($1 + 36))
+    printf '%b' 'WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0'
+    printf 'data'; le32 "$1"
+}
+if [ -n "$sounds" ]; then
+    cp "$waves/draw.wav" "$waves/clap.wav" "$waves/dead.wav" "$dir/"
+fi
+
+case "$case_name" in
+    phrase-fifo) rm "$dir/e2e.sfp"; mkfifo "$dir/e2e.sfp" ;;
+    phrase-dev-zero) ln -sf /dev/zero "$dir/e2e.sfp" ;;
+    phrase-link-outside) mv "$dir/e2e.sfp" "$outside/e2e.sfp"; ln -s "$outside/e2e.sfp" "$dir/e2e.sfp" ;;
+    phrase-folder) rm "$dir/e2e.sfp"; mkdir "$dir/e2e.sfp" ;;
+    phrase-unreadable) chmod 000 "$dir/e2e.sfp" ;;
+    phrase-sparse-2g) truncate -s 2G "$dir/e2e.sfp" ;;
+    phrase-sparse-40g) truncate -s 40G "$dir/e2e.sfp" ;;
+    category-sparse-40g) truncate -s 40G "$dir/sfcat.sfc" ;;
+    category-random) head -c $((190 * 64)) /dev/urandom >"$dir/sfcat.sfc" ;;
+    name-markup) category "Person" "<h1><font color=red>BIG</font></h1>.sfp" "Off" >"$dir/sfcat.sfc" ;;
+    name-nul) { printf 'Person%24sbad\0name.sfp' ""; printf '%-148s' ""; } >"$dir/sfcat.sfc" ;;
+    waves-special)
+        rm "$dir/draw.wav" "$dir/clap.wav" "$dir/dead.wav"
+        mkfifo "$dir/draw.wav"; mkdir "$dir/clap.wav"; ln -s /dev/zero "$dir/dead.wav" ;;
+    waves-broken)
+        head -c 30 "$waves/draw.wav" >"$dir/draw.wav"
+        head -c 4096 /dev/urandom >"$dir/clap.wav"
+        { wave_header 8000; printf 'short'; } >"$dir/dead.wav" ;;
+    wave-long)
+        # 37 hours of samples declared, on a file that takes no room on disk.
+        wave_header $((1 << 30)) >"$dir/draw.wav"; truncate -s 1G "$dir/draw.wav" ;;
+esac
+
+# Names, kinds, sizes, modes and times of everything in the directory, and the contents of its
+# small files: any change the game makes shows.
+snapshot() {
+    (cd "$dir" && find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort)
+    (cd "$dir" && find . -type f -size -1M -readable -print0 | LC_ALL=C sort -z | xargs -0r md5sum)
+}
+before=$(snapshot)
+
+start_x_server
+# A shell starts background commands with SIGINT ignored; the game gets it as a terminal would
+# give it.
+run=(env --default-signal=INT "$dir/scaffle95")
+if [ -n "$as_nobody" ] && [ "$(id -u)" = 0 ]; then
+    # Root reads every file; the player of this case may not.
+    chmod 755 "$work" "$dir"
+    mkdir "$work/home" && chown nobody "$work/home"
+    run=(setpriv --reuid=nobody --regid=nogroup --clear-groups --
+        env --default-signal=INT HOME="$work/home" "$dir/scaffle95")
+fi
+"${run[@]}" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+# Within 5 s: the main window, and for a message case the box over it.
+window=$(named_window "Scaffle 95" 5) || fail "no window appeared within 5 s"
+if [ "$expect" = message ]; then
+    box=$(other_window "Scaffle 95" 5) || fail "no message appeared within 5 s"
+    press "$box" Return
+    wait_for_exit 5
+    [ "$status" = 1 ] || fail "after its message the game ended with status $status, not 1"
+else
+    sleep 1
+    if box=$(other_window "Scaffle 95" 1); then
+        fail "a message appeared instead of the puzzle"
+    fi
+    if [ -n "$sparse_phrases" ]; then
+        # Almost every record is NUL bytes, which no letter reveals: the first miss solves it.
+        # The next puzzle must then come from the one record left unplayed, "CAT", which only a
+        # pass over the phrase file finds.
+        timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
+        sleep 0.5
+        xdotool type --delay 150 "x"
+        if ! won=$(other_window "You Won!!" 5); then
+            xdotool type --delay 150 "cat"  # the first pick was "CAT" itself
+            won=$(other_window "You Won!!" 5) || fail "no \"You Won!!\" box within 5 s"
+        fi
+        press "$won" Return
+        sleep 0.5
+        timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
+        xdotool type --delay 150 "cat"
+        won=$(other_window "You Won!!" 5) || fail "the next puzzle was not ready within 5 s"
+        press "$won" Return
+    fi
+    if [ -n "$sounds" ]; then
+        # A miss (draw.wav), the solve (clap.wav), nine more misses to the end (dead.wav): every
+        # cue must let the game go on at once, each box showing within 5 s.
+        timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
+        sleep 0.5
+        xdotool type --delay 150 "xcat"
+        won=$(other_window "You Won!!" 5) || fail "no \"You Won!!\" box within 5 s of the solve"
+        press "$won" Return
+        notice=$(other_window "Scaffle 95" 5) || fail "no replay notice within 5 s"
+        press "$notice" Return
+        sleep 0.5
+        timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
+        xdotool type --delay 150 "bdefghijk"
+        press "$window" alt+h a
+        about=$(other_window "About Scaffle 95" 8) || fail "the window did not answer after the last cue"
+        press "$about" Escape
+    fi
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
+    if [ "$case_name" = folder-latin1 ]; then
+        # Exit saves into the folder's own category file, and nowhere else.
+        root_had_one=
+        if [ -e /sfcat.sfc ]; then root_had_one=yes; fi
+        press "$window" ctrl+s alt+f x
+        wait_for_exit 5
+        [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
+        setting=$(dd if="$dir/sfcat.sfc" bs=1 skip=90 count=3 2>/dev/null)
+        [ "$setting" = "On " ] || fail "File > Exit stored \"$setting\" in the folder, not \"On \""
+        [ -n "$root_had_one" ] || [ ! -e /sfcat.sfc ] || fail "File > Exit wrote /sfcat.sfc"
+        # The save replaced the category file, which touched the folder; nothing else may change.
+        before=$(grep -v -e 'sfcat.sfc' -e '^\. d ' <<<"$before")
+    else
+        # The audio start must not have taken the signals from the game.
+        signal=TERM expected=143
+        [ "$case_name" = waves-good ] && signal=INT expected=130
+        kill -"$signal" "$game_pid"
+        wait_for_exit 5
+        [ "$status" = "$expected" ] || fail "SIG$signal ended the game with status $status, not $expected"
+    fi
+fi
+
+after=$(snapshot)
+[ "$case_name" = folder-latin1 ] && after=$(grep -v -e 'sfcat.sfc' -e '^\. d ' <<<"$after")
+[ "$before" = "$after" ] || fail "the directory changed:
+$(diff <(echo "$before") <(echo "$after"))"
+# Nothing on the terminal but Qt's note about the session it runs in.
+if grep -v XDG_RUNTIME_DIR "$work/game.log" | grep -q .; then
+    fail "the game printed on the terminal"
+fi
+echo "$case_name: $expect, status $status, directory unchanged"
