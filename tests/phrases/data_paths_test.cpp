@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/data_files.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -92,21 +93,6 @@ TEST_F(LayeredDataPathsTest, WaveFilesAlwaysComeFromTheProgramDirectory) {
     WriteBytes(player.File("clap.wav"), "own");
     EXPECT_EQ(paths.WaveFile("clap.wav"), program.File("clap.wav"));
 }
-
-// Sets an environment variable for one scope, or unsets it with nullptr.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnvironment() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(PlayerDataDirTest, XdgDataHomeWhenAbsoluteElseTheHomeFolder) {
     const struct {
