@@ -29,6 +29,7 @@ class DataPaths {
     // The folder the program runs from, as bytes, alone: everything is read and written there.
     // A folder alone converts, so callers that know only the folder pass it as it is.
     DataPaths(std::string programDir);
+    DataPaths(const char* programDir) : DataPaths(std::string(programDir)) {}
     // The program directory with playerDir laid over it.
     DataPaths(std::string programDir, std::string playerDir);
 

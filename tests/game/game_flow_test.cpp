@@ -55,7 +55,7 @@ TEST(StartUpTest, SelectsAllCategoriesBeforeReadingTheSoundSetting) {
     LoggingRandom random(view.calls);
     CategoryFlags flags{0, 0, 2, -1, 0};
     bool allSelected = false;
-    Game game(view, phrases, random, flags, DataPaths(kProgramDir), [&] {
+    Game game(view, phrases, random, flags, kProgramDir, [&] {
         allSelected = flags.CatPerson == 1 && flags.CatThing == 1 && flags.CatPlace == 1 &&
                       flags.CatMovie == 1 && flags.CatTV == 1;
         return false;

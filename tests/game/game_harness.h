@@ -62,7 +62,7 @@ struct GameHarness {
     LoggingRandom random{view.calls};
     CategoryFlags flags;
     bool storedSoundsOn = true;
-    Game game{view, phrases, random, flags, DataPaths(kProgramDir), [this] {
+    Game game{view, phrases, random, flags, kProgramDir, [this] {
                   view.calls.push_back("LoadSoundSetting");
                   return storedSoundsOn;
               }};

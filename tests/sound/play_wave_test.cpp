@@ -145,7 +145,7 @@ class PlayWaveDummyDriverTest : public testing::Test {
 };
 
 TEST_F(PlayWaveDummyDriverTest, ReturnsAfterTheCueHasPlayed) {
-    const std::string path = CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss);
+    const std::string path = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
     const std::optional<WaveFile> wave = ReadWaveFile(path);
     ASSERT_TRUE(wave.has_value()) << path;
 
@@ -165,7 +165,7 @@ TEST_F(PlayWaveDummyDriverTest, GarbageAndMissingFilesReturnWithoutPlaying) {
         PlayWave(path);
     }
     // Still able to play afterwards.
-    const std::string path = CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss);
+    const std::string path = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
     const auto start = std::chrono::steady_clock::now();
     PlayWave(path);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -69,14 +69,14 @@ TEST_F(DiskPlayerTest, AudioStartsAtTheFirstPlayNotBefore) {
     }
     SdlWavePlayer player;
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    player.PlayToEnd(CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss));
+    player.PlayToEnd(CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss));
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 // SDL's disk driver reads its settings at each open, so a scoped setting holds for one play.
 TEST_F(DiskPlayerTest, AfterADriverStallTheNextCueTriesAFreshDevice) {
     TempDir dir;
-    const std::string cue = CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss);
+    const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
     const std::optional<WaveFile> wave = ReadWaveFile(cue);
     ASSERT_TRUE(wave.has_value());
     SdlWavePlayer player;
@@ -101,7 +101,7 @@ TEST_F(DiskPlayerTest, AfterADriverStallTheNextCueTriesAFreshDevice) {
 
 TEST_F(DiskPlayerTest, PlayingLeavesSigintAndSigtermToEndTheProgram) {
     SdlWavePlayer player;
-    player.PlayToEnd(CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss));
+    player.PlayToEnd(CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss));
     ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     for (const int signal : {SIGINT, SIGTERM}) {
         struct sigaction action {};
@@ -133,7 +133,7 @@ void PrintTo(const CueCase& c, std::ostream* os) {
 class DiskCueTest : public DiskPlayerTest, public testing::WithParamInterface<CueCase> {};
 
 TEST_P(DiskCueTest, PlayWaveSendsEverySampleAndReturnsWhenTheSoundHasEnded) {
-    const std::string path = CuePath(std::string(SCAFFLE_PROGRAM_DIR), GetParam().cue);
+    const std::string path = CuePath(SCAFFLE_PROGRAM_DIR, GetParam().cue);
     const std::optional<WaveFile> wave = ReadWaveFile(path);
     ASSERT_TRUE(wave.has_value()) << path;
 
@@ -221,7 +221,7 @@ TEST_P(DiskRefusedTest, AFileSdlCannotReadOpensNoDevice) {
     EXPECT_FALSE(std::filesystem::exists(DiskOutput()));
 
     // The player is still usable afterwards.
-    const std::string cue = CuePath(std::string(SCAFFLE_PROGRAM_DIR), Cue::Miss);
+    const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
     player.PlayToEnd(cue);
     ExpectPlayedExactly(*ReadWaveFile(cue), '\0');
 }

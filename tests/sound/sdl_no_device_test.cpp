@@ -54,7 +54,7 @@ TEST(NoDeviceTest, EveryCueIsSilentAndPrintsNothing) {
     SdlWavePlayer player;
     CapturedStderr captured(dir.File("stderr.txt"));
     for (const Cue cue : {Cue::Miss, Cue::Solved, Cue::FigureComplete, Cue::Miss}) {
-        player.PlayToEnd(CuePath(std::string(SCAFFLE_PROGRAM_DIR), cue));
+        player.PlayToEnd(CuePath(SCAFFLE_PROGRAM_DIR, cue));
     }
     EXPECT_EQ(captured.Text(), "");
 }
