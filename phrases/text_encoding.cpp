@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -116,6 +117,11 @@ std::string PrintableFileName(std::string_view bytes) {
 }
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {
+    // The ASCII range reads the same in both, and most texts lie in it. They skip iconv, whose
+    // converter, opened anew for each call, costs more than the rest of a guess does.
+    if (std::all_of(cp1252.begin(), cp1252.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(cp1252);
     auto converted = Convert("WINDOWS-1252", "UTF-8", cp1252, [](std::string& output) {
         output += "\xEF\xBF\xBD";
         return true;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sound/file_probe.h"
-#include "sound/sdl_wave_player.h"
+#include "sound/module_wave_player.h"
 #include "sound/wave_player.h"
 
 namespace {
@@ -39,7 +39,8 @@ void PlayWaveWith(const std::string& path, FileProbe& probe, WavePlayer& player)
 void PlayWave(const std::string& path) {
     try {
         static DiskFileProbe probe;
-        static SdlWavePlayer player;
+        // Sounds off, no sound is ever played, and the audio libraries are never loaded.
+        static ModuleWavePlayer player(SdlPlayerModulePath());
         PlayWaveWith(path, probe, player);
     } catch (...) {
     }

@@ -8,7 +8,8 @@ class WavePlayer;
 
 // Plays a wave file to its end and only then returns. Never reports a failure: an empty path,
 // a name not ending in "WAV" (any case), a missing, hidden or non-regular file, or any audio
-// error returns at once, silently. The audio player is created at the first call.
+// error returns at once, silently. The audio player, SDL in a module beside the executable, is
+// loaded at the first call that gets past these checks.
 void PlayWave(const std::string& path);
 
 // PlayWave or a stand-in with its contract. The windows play every cue through one, so a test

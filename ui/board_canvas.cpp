@@ -7,6 +7,7 @@
 #include <QPen>
 #include <QResizeEvent>
 #include <QtMath>
+#include <cmath>
 #include <utility>
 
 #include "ui/fonts.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kPenWidth = 2;
+// Antialiased edges reach up to a pixel beyond a shape's outline.
+constexpr double kEdgeMargin = 1.0;
 
 // The device pixels that cover a logical size, rounded up.
 QSize DevicePixels(QSize logical, qreal ratio) {
@@ -138,6 +141,12 @@ void BoardCanvas::Clear() {
     update();
 }
 
+// A guess changes a few letters and strokes; only they are shown again, not the whole board.
+void BoardCanvas::ShowChanged(const QRectF& drawn) {
+    const QRectF margin = drawn.adjusted(-kEdgeMargin, -kEdgeMargin, kEdgeMargin, kEdgeMargin);
+    update(margin.toAlignedRect().translated(contentsRect().topLeft()));
+}
+
 void BoardCanvas::SetForeColour(PaletteColour colour) {
     foreColour_ = PaletteQColor(colour);
 }
@@ -165,9 +174,12 @@ void BoardCanvas::DrawText(const QString& text) {
     painter.setFont(font());
     painter.setPen(foreColour_);
     // The text position is the top-left of the text; the painter wants the baseline.
-    painter.drawText(
-        QPointF(TwipsToPixelsF(currentX_), TwipsToPixelsF(currentY_) + metrics.ascent()), text);
-    update();
+    const QPointF baseline(TwipsToPixelsF(currentX_), TwipsToPixelsF(currentY_) + metrics.ascent());
+    painter.drawText(baseline, text);
+    // Italic glyphs lean out of their advance, so the ink and the text's box both count.
+    const QRectF box(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
+                     metrics.height());
+    ShowChanged(box.united(metrics.boundingRect(text).translated(baseline)));
 }
 
 void BoardCanvas::Print(std::string_view text) {
@@ -200,9 +212,11 @@ void BoardCanvas::Line(float x1, float y1, float x2, float y2) {
     QPainter painter(&drawing_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(BoardPen());
-    painter.drawLine(QPointF(TwipsToPixelsF(x1), TwipsToPixelsF(y1)),
-                     QPointF(TwipsToPixelsF(x2), TwipsToPixelsF(y2)));
-    update();
+    const QPointF from(TwipsToPixelsF(x1), TwipsToPixelsF(y1));
+    const QPointF to(TwipsToPixelsF(x2), TwipsToPixelsF(y2));
+    painter.drawLine(from, to);
+    const double halfPen = kPenWidth / 2.0;
+    ShowChanged(QRectF(from, to).normalized().adjusted(-halfPen, -halfPen, halfPen, halfPen));
 }
 
 void BoardCanvas::Circle(float centreX, float centreY, float radius) {
@@ -212,8 +226,10 @@ void BoardCanvas::Circle(float centreX, float centreY, float radius) {
     painter.setPen(BoardPen());
     painter.setBrush(Qt::NoBrush);
     const double r = TwipsToPixelsF(radius);
-    painter.drawEllipse(QPointF(TwipsToPixelsF(centreX), TwipsToPixelsF(centreY)), r, r);
-    update();
+    const QPointF centre(TwipsToPixelsF(centreX), TwipsToPixelsF(centreY));
+    painter.drawEllipse(centre, r, r);
+    const double reach = std::abs(r) + kPenWidth / 2.0;
+    ShowChanged(QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach));
 }
 
 // The picture lands on the nearest whole pixel, one picture pixel per board pixel: (4500, 1000)
@@ -227,7 +243,7 @@ void BoardCanvas::PaintGallows(float x, float y) {
     if (!gallows_.isNull())
         gallowsRect_ =
             QRect(at + contentsRect().topLeft(), gallows_.deviceIndependentSize().toSize());
-    update();
+    ShowChanged(QRectF(QRect(at, gallows_.deviceIndependentSize().toSize())));
 }
 
 void BoardCanvas::paintEvent(QPaintEvent* event) {
@@ -242,6 +258,9 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
                             QSizeF(exposed.size()) * ratio);
         painter.drawImage(QRectF(exposed), drawing_, source);
     }
+    // Most repaints are a letter or a stroke inside the border.
+    if (area.contains(event->rect()))
+        return;
     // The border as four filled strips, so it is kBorder logical pixels wide on every side at
     // every scale; a stroked rectangle straddles its edge and loses half of that on two sides.
     const QColor border = palette().color(QPalette::WindowText);

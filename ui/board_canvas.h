@@ -70,6 +70,8 @@ class BoardCanvas : public QWidget, public BoardSurface {
     // anything more is drawn or shown.
     void FollowScreenRatio();
     void DrawText(const QString& text);
+    // Repaints the part of the widget that shows the given pixels of the drawing.
+    void ShowChanged(const QRectF& drawn);
     QPen BoardPen() const;
 
     QImage drawing_;

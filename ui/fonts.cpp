@@ -1,5 +1,8 @@
 #include "ui/fonts.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 QFont PixelFont(const QString& family, int pixelSize, bool bold, bool italic) {
     QFont font(family);
     font.setPixelSize(pixelSize);
@@ -8,8 +11,19 @@ QFont PixelFont(const QString& family, int pixelSize, bool bold, bool italic) {
     return font;
 }
 
+// Times New Roman where it is installed, else its metric-compatible twin, the face fontconfig
+// would put in its place. Naming an installed family spares Qt a search through fontconfig's
+// fallbacks for each style, a few million instructions at start-up.
+QString SerifFamily() {
+    static const QString family =
+        QFontDatabase::families().contains(QStringLiteral("Times New Roman"))
+            ? QStringLiteral("Times New Roman")
+            : QStringLiteral("Liberation Serif");
+    return family;
+}
+
 QFont SerifFont(int pixelSize, bool bold, bool italic) {
-    return PixelFont(QStringLiteral("Times New Roman"), pixelSize, bold, italic);
+    return PixelFont(SerifFamily(), pixelSize, bold, italic);
 }
 
 QFont WindowFont() {

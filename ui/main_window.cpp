@@ -139,12 +139,7 @@ void Main::BuildControls() {
     imgPlatform_ = new QLabel(client);
     imgPlatform_->setObjectName(QStringLiteral("imgPlatform"));
     imgPlatform_->setGeometry(TwipsRect(4260, 960, 3495, 4215));
-    imgPlatform_->setPixmap(GallowsPicture());
     imgPlatform_->hide();
-    if (imgPlatform_->pixmap().isNull())
-        qWarning("The gallows picture is missing from the program's resources.");
-    // The hidden control holds the picture; the board paints that one.
-    picBoard_->SetGallowsPicture(imgPlatform_->pixmap());
 
     const QFont letterFont = SerifFont(24, true);
     for (int i = 0; i < 26; ++i) {
@@ -208,10 +203,21 @@ void Main::BuildMenus() {
     connect(mnuHelpAbout, &QAction::triggered, this, &Main::AboutCommand);
 }
 
+void Main::LoadGallowsPicture() {
+    imgPlatform_->setPixmap(GallowsPicture());
+    if (imgPlatform_->pixmap().isNull())
+        qWarning("The gallows picture is missing from the program's resources.");
+    // The hidden control holds the picture; the board paints that one.
+    picBoard_->SetGallowsPicture(imgPlatform_->pixmap());
+}
+
+// The window paints before the start-up sets the hourglass (loading the pointer's picture
+// from the cursor theme takes longer than the first paint itself) and before the gallows
+// picture, which only the start-up paints, is decoded.
 bool Main::ShowAndStartUp() {
     show();
-    SetBusyPointer(true);
     QCoreApplication::processEvents();
+    LoadGallowsPicture();
     const bool started = game_->StartUp();
     SpeakBoard();
     return started;

@@ -31,7 +31,7 @@ class Main : public QMainWindow, public GameView {
          QWidget* parent = nullptr);
     ~Main() override;
 
-    // Shows the window with the hourglass, lets it paint, then runs the game's start-up.
+    // Shows the window, lets it paint, then runs the game's start-up, which shows the hourglass.
     // False when the phrase data cannot serve the first puzzle; the player has been told why.
     bool ShowAndStartUp();
 
@@ -67,6 +67,7 @@ class Main : public QMainWindow, public GameView {
   private:
     void BuildControls();
     void BuildMenus();
+    void LoadGallowsPicture();
 
     // Brings what assistive technology hears of the board and the letters up to date with the
     // game, announcing what changed. Called whenever the game may have moved on.

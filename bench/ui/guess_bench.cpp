@@ -23,6 +23,14 @@ void WriteFile(const QString& dir, const char* name, const std::string& bytes) {
     out << bytes;
 }
 
+// The timed part of one guess, kept out of line so that a profile can count it by name:
+//   valgrind --tool=callgrind --toggle-collect='*ClickAndRepaint*' build/bench/ui/guess_bench
+// gives the instructions of one guess as the inclusive cost of ClickAndRepaint / its calls.
+[[gnu::noinline]] void ClickAndRepaint(QLabel* letter) {
+    QTest::mouseClick(letter, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
 // One whole guess as a player makes it: the click on a letter label, the flow, the drawing
 // on the board and the repaint of the window. Misses (R to Z) and hits (A to I) alternate;
 // after nine of each a new game, untimed, starts the round again, so the game is never over
@@ -53,8 +61,7 @@ void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
     for (auto _ : state) {
         const int pair = guess / 2;
         const int index = guess % 2 == 0 ? 'R' - 'A' + pair : pair;
-        QTest::mouseClick(letters[index], Qt::LeftButton);
-        QCoreApplication::processEvents();
+        ClickAndRepaint(letters[index]);
         if (++guess == 18) {
             state.PauseTiming();
             window.TheGame().NewGame();

@@ -123,8 +123,7 @@ TEST(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveClearsUp) {
             leftoversAfterASave += static_cast<int>(temps.size());
         }
     }
-    // A save that changes the setting, as the children's did: one that finds it already stored
-    // writes nothing, and so clears nothing up.
+    // A save that changes nothing writes nothing, so the last one toggles the setting too.
     ASSERT_EQ(SaveSoundSetting(paths, ReadBytes(paths.CategoryFile()) == off), std::nullopt);
 
     std::cout << "kill during save (seed " << seed << "): " << kKills << " runs, " << killedMidway

@@ -11,6 +11,15 @@ TEST(TextEncodingTest, Cp1252BytesBecomeUtf8) {
     EXPECT_EQ(Cp1252ToUtf8("IT'S ME"), "IT'S ME");
 }
 
+TEST(TextEncodingTest, EveryAsciiByteStaysItself) {
+    std::string ascii;
+    for (int byte = 0; byte < 0x80; ++byte)
+        ascii += static_cast<char>(byte);
+    EXPECT_EQ(Cp1252ToUtf8(ascii), ascii);
+    // Past the ASCII range the whole text is converted, its ASCII part included.
+    EXPECT_EQ(Cp1252ToUtf8(ascii + "\xE9"), ascii + "\xC3\xA9");
+}
+
 TEST(TextEncodingTest, Utf8BecomesCp1252OrNothing) {
     EXPECT_EQ(Utf8ToCp1252("Caf\xC3\xA9"), std::optional<std::string>("Caf\xE9"));
     EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC"), std::optional<std::string>("\x80"));

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "sound/wave_player.h"
+
+// The one symbol a wave player module exports: it makes a player that the caller owns. The
+// version is part of the name, so a module of another build fails to load instead of
+// misbehaving.
+inline constexpr char kCreateWavePlayerSymbol[] = "scaffle_create_wave_player_v1";
+using CreateWavePlayerFunction = WavePlayer* (*)();
