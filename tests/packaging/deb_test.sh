@@ -30,7 +30,7 @@ expect "lrwxrwxrwx ./usr/games/scaffle95 -> ../lib/games/scaffle95/scaffle95"
 expect "lrwxrwxrwx ./usr/bin/scaffle-pack -> ../lib/games/scaffle95/scaffle-pack"
 expect "-rwxr-xr-x ./usr/lib/games/scaffle95/scaffle95"
 expect "-rwxr-xr-x ./usr/lib/games/scaffle95/scaffle-pack"
-for file in sfcat.sfc draw.wav clap.wav dead.wav; do
+for file in sfcat.sfc draw.wav clap.wav dead.wav scaffle95-sdl-player.so; do
     expect "-rw-r--r-- ./usr/lib/games/scaffle95/$file"
 done
 for file in "$build"/packaging/pack/*.sfp; do
@@ -67,7 +67,7 @@ fi
 tar tzf "$tgz" >"$work/tgz-contents"
 tops=$(cut -d/ -f1 "$work/tgz-contents" | sort -u)
 [ "$tops" = "$(basename "$tgz" .tar.gz)" ] || fail "the .tar.gz holds \"$tops\", not one folder"
-for file in scaffle95 scaffle-pack sfcat.sfc draw.wav README LICENSE; do
+for file in scaffle95 scaffle-pack scaffle95-sdl-player.so sfcat.sfc draw.wav README LICENSE; do
     grep -qx "$tops/$file" "$work/tgz-contents" || fail "the .tar.gz holds no $file"
 done
 echo "packages: the .deb has its layout and no lintian error; the .tar.gz is one folder"

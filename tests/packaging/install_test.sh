@@ -34,7 +34,7 @@ check_links() {
         [ "$target" = "../lib/scaffle95/$name" ] || fail "bin/$name points to $target, not relatively into lib/scaffle95"
         [ -x "$prefix/bin/$name" ] || fail "bin/$name does not resolve to an executable"
     done
-    for name in sfcat.sfc draw.wav clap.wav dead.wav; do
+    for name in sfcat.sfc draw.wav clap.wav dead.wav scaffle95-sdl-player.so; do
         [ -s "$program/$name" ] || fail "the program directory has no $name"
     done
     "$prefix/bin/scaffle-pack" check "$program" >"$work/check.log" 2>&1 ||
