@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/data_paths.h"
 
 #include <pwd.h>

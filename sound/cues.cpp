@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/cues.h"
 
 std::string CuePath(const DataPaths& paths, Cue cue) {

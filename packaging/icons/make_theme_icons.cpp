@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the hicolor theme icons from the game's own 32 x 32 icon: PNGs at the theme's usual
 // sizes and one SVG of the same pixel grid.
 // Usage: make_theme_icons ICON.ico OUTPUT_DIR ICON_NAME

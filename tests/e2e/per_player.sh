@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game over a program directory the player may not write, played as an unprivileged
 # user (nobody, when the suite runs as root) with XDG_DATA_HOME in a temporary folder.
 # Usage: per_player.sh path/to/scaffle95 SCENARIO

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # --help, --version and an unknown argument for both programs, with no display at all.
 # Usage: command_line_test.sh SCAFFLE95 SCAFFLE_PACK VERSION
 set -euo pipefail

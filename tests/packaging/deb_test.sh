@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the packages with scripts/package and checks them: the .deb's layout and lintian, the
 # .tar.gz's one folder.
 # Usage: deb_test.sh REPOSITORY BUILD_DIR VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the built tree with scripts/install into a temporary prefix and checks the result.
 # Usage: install_test.sh REPOSITORY BUILD_DIR SCENARIO
 #   layout     the links resolve, the installed game starts from PREFIX/bin under an X server

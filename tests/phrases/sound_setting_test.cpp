@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/sound_setting.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real SDL player against SDL's disk driver, which writes every sample the device plays to a
 // file, at the device's format and in real time.
 
