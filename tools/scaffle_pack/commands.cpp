@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/scaffle_pack/commands.h"
 
 #include <optional>
@@ -27,7 +28,8 @@ constexpr const char* kOverallHelp =
     "  check PROGRAM_DIR             check the data files as the game will read them\n"
     "  list PROGRAM_DIR [CATEGORY]   print the phrases as text, one a line\n"
     "\n"
-    "Run \"scaffle-pack COMMAND --help\" for the details of a command.\n"
+    "Run \"scaffle-pack COMMAND --help\" for the details of a command, \"scaffle-pack\n"
+    "--version\" for the version.\n"
     "\n";
 
 constexpr const char* kBuildHelp =
