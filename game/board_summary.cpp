@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/board_summary.h"
 
 #include <array>

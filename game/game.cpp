@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/game.h"
 
 #include <limits>
@@ -45,12 +46,12 @@ std::string SignedDecimal(std::int16_t count) {
 }  // namespace
 
 Game::Game(GameView& view, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
-           std::string programDir, std::function<bool()> loadSoundSetting)
+           DataPaths paths, std::function<bool()> loadSoundSetting)
     : view_(view),
       phrases_(phrases),
       random_(random),
       flags_(flags),
-      programDir_(std::move(programDir)),
+      paths_(std::move(paths)),
       loadSoundSetting_(std::move(loadSoundSetting)) {}
 
 bool Game::StartUp() {
@@ -278,7 +279,7 @@ void Game::RunGameOverSequence() {
 void Game::PlayCue(Cue cue) {
     // The player may toggle sounds at any moment, so the mark is read at the cue.
     if (view_.SoundsOn())
-        view_.PlayWave(CuePath(programDir_, cue));
+        view_.PlayWave(CuePath(paths_, cue));
 }
 
 void Game::GameOverTick() {

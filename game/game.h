@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "game/phrase_board.h"
 #include "game/phrase_source.h"
 #include "phrases/category_flags.h"
+#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
 #include "sound/cues.h"
 
@@ -22,10 +24,10 @@ class Game {
     // All references must outlive the game. loadSoundSetting returns the stored sounds-on
     // setting; it is called once, by StartUp.
     Game(GameView& view, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
-         std::string programDir, std::function<bool()> loadSoundSetting);
-    // As above, reading the setting with LoadSoundSetting(programDir).
+         DataPaths paths, std::function<bool()> loadSoundSetting);
+    // As above, reading the setting with LoadSoundSetting(paths).
     Game(GameView& view, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
-         std::string programDir);
+         DataPaths paths);
 
     // Start-up after the window is shown. Returns false when the phrase data cannot serve the
     // first puzzle; the reason has been shown in a message box then, and the program should
@@ -93,7 +95,7 @@ class Game {
     PhraseSource& phrases_;
     RandomSource& random_;
     CategoryFlags& flags_;
-    std::string programDir_;
+    DataPaths paths_;
     std::function<bool()> loadSoundSetting_;
 
     FlowState state_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/phrase_board.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/phrase_source.h"
 
 #include "phrases/scaffle_phrase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/categories.h"
 
 const Category* FindCategory(std::string_view name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/clock_random.h"
 
 #include <chrono>

@@ -1,11 +1,38 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/data_paths.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "phrases/phrase_file_name.h"
+
+namespace {
+
+std::string InDir(const std::string& dir, std::string_view name) {
+    return dir + "/" + std::string(name);
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Whether the player may write the program directory's category file, asked with the player's
+// real ids: both it and its folder must be writable, since a save replaces the file. A missing
+// category file leaves the folder to decide.
+bool PlayerMayWrite(const std::string& programDir) {
+    if (::access(programDir.c_str(), W_OK) != 0)
+        return false;
+    const std::string categoryFile = InDir(programDir, kCategoryFileName);
+    return !Exists(categoryFile) || ::access(categoryFile.c_str(), W_OK) == 0;
+}
+
+}  // namespace
 
 std::optional<std::string> RunningProgramFolder() {
     // readlink does not say when it cut the name short, so the buffer grows until it did not.
@@ -28,16 +55,56 @@ std::optional<std::string> RunningProgramFolder() {
 
 DataPaths::DataPaths(std::string programDir) : programDir_(std::move(programDir)) {}
 
+DataPaths::DataPaths(std::string programDir, std::string playerDir)
+    : programDir_(std::move(programDir)), playerDir_(std::move(playerDir)) {}
+
+DataPaths DataPaths::ForGame(std::string programDir) {
+    if (PlayerMayWrite(programDir))
+        return DataPaths(std::move(programDir));
+    auto playerDir = PlayerDataDir();
+    if (!playerDir)
+        return DataPaths(std::move(programDir));
+    return DataPaths(std::move(programDir), std::move(*playerDir));
+}
+
 std::string DataPaths::CategoryFile() const {
-    return programDir_ + "/" + std::string(kCategoryFileName);
+    if (playerDir_) {
+        std::string own = InDir(*playerDir_, kCategoryFileName);
+        if (Exists(own))
+            return own;
+    }
+    return InDir(programDir_, kCategoryFileName);
+}
+
+std::string DataPaths::CategoryFileToSave() const {
+    return InDir(playerDir_ ? *playerDir_ : programDir_, kCategoryFileName);
 }
 
 PhraseFileLocation DataPaths::PhraseFile(std::string_view name) const {
     if (auto problem = PhraseFileNameProblem(name))
         return {std::string(), std::move(problem)};
+    if (playerDir_) {
+        std::string own = PhraseFilePath(*playerDir_, name);
+        if (Exists(own))
+            return {std::move(own), std::nullopt};
+    }
     return {PhraseFilePath(programDir_, name), std::nullopt};
 }
 
 std::string DataPaths::WaveFile(std::string_view name) const {
-    return programDir_ + "/" + std::string(name);
+    return InDir(programDir_, name);
+}
+
+std::optional<std::string> PlayerDataDir() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/')
+        return std::string(dataHome) + "/scaffle95";
+    std::string home;
+    if (const char* fromEnvironment = std::getenv("HOME"); fromEnvironment && fromEnvironment[0])
+        home = fromEnvironment;
+    else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0])
+        home = user->pw_dir;
+    if (home.empty())
+        return std::nullopt;
+    return home + "/.local/share/scaffle95";
 }

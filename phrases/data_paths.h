@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <optional>
@@ -20,20 +21,44 @@ struct PhraseFileLocation {
 
 // Where the game's data files are. The game and scaffle-pack ask here for every data file they
 // open, so that where a file lies is decided in one place.
+//
+// The program directory holds the shipped data and the wave files. A per-player directory may
+// be laid over it: its category file, when there is one, is the one read and the one saved
+// into, and each phrase file it holds is read in place of the program directory's.
 class DataPaths {
   public:
-    // The folder the program runs from, as bytes. A folder alone converts, so callers that
-    // know only the folder pass it as it is.
+    // The folder the program runs from, as bytes, alone: everything is read and written there.
+    // A folder alone converts, so callers that know only the folder pass it as it is.
     DataPaths(std::string programDir);
+    DataPaths(const char* programDir) : DataPaths(std::string(programDir)) {}
+    // The program directory with playerDir laid over it.
+    DataPaths(std::string programDir, std::string playerDir);
 
-    // The category file, which also holds the sound setting.
+    // What the game uses: the program directory alone when the player may write it and its
+    // category file (or there is none), else with the per-player directory of environment
+    // laid over it. Decided once, here.
+    static DataPaths ForGame(std::string programDir);
+
+    // The category file to read, which also holds the sound setting.
     std::string CategoryFile() const;
+    // The category file the sound setting is saved into. When it is not CategoryFile(), it does
+    // not exist yet and is made as a copy of that one.
+    std::string CategoryFileToSave() const;
     // The phrase file a category record names ("tv.sfp", "sub\tv.sfp"); a name that would lead
     // outside the data folder gets no path.
     PhraseFileLocation PhraseFile(std::string_view name) const;
-    // The wave file of a sound ("clap.wav").
+    // The wave file of a sound ("clap.wav"), always in the program directory.
     std::string WaveFile(std::string_view name) const;
+
+    const std::string& ProgramDir() const { return programDir_; }
+    // The per-player directory laid over the program directory, if any.
+    const std::optional<std::string>& PlayerDir() const { return playerDir_; }
 
   private:
     std::string programDir_;
+    std::optional<std::string> playerDir_;
 };
+
+// The per-player data directory: $XDG_DATA_HOME/scaffle95 when XDG_DATA_HOME is an absolute
+// path, else ~/.local/share/scaffle95; nothing when no home directory is known.
+std::optional<std::string> PlayerDataDir();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/file_replace.h"
 
 #include <dirent.h>
@@ -6,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -46,6 +48,27 @@ bool WriteAll(int fd, std::string_view bytes) {
         done += static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// Gives the new file at fd the owner and group of the file at path, when there is one: a save
+// by root or by a member of the file's group must not hand the file to them. When the owner
+// cannot be kept the file is left as it is, rather than taken from its owner.
+std::optional<std::string> KeepOwner(const std::string& path, int fd) {
+    struct stat old;
+    struct stat fresh;
+    if (::stat(path.c_str(), &old) != 0 || ::fstat(fd, &fresh) != 0)
+        return std::nullopt;
+    if (old.st_uid == fresh.st_uid && old.st_gid == fresh.st_gid)
+        return std::nullopt;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return std::nullopt;
+    if (old.st_uid != fresh.st_uid)
+        return std::string("the file belongs to another user, and a save would take it from them");
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        return std::string(
+            "the file belongs to a group the player is not in, and a save would "
+            "change its group");
+    return std::nullopt;
 }
 
 // What the temporary file's name adds to the file's own; mkostemp fills in the six X. Earlier
@@ -127,12 +150,16 @@ std::optional<std::string> StageFile(const std::string& path, std::string_view b
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return WriteProblem(errno);
-    if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) ||
-        ::fsync(fd) != 0) {
-        const int error = errno;
+    int error = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
+    const std::optional<std::string> ownerProblem = error == 0 ? KeepOwner(path, fd) : std::nullopt;
+    // After the owner: a change of owner clears the set-id bits.
+    if (error == 0 && !ownerProblem &&
+        (::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0))
+        error = errno;
+    if (ownerProblem || error != 0) {
         ::close(fd);
         ::unlink(temp.c_str());
-        return WriteProblem(error);
+        return ownerProblem ? *ownerProblem : WriteProblem(error);
     }
     staged = StagedFile();
     staged.path_ = path;
@@ -180,4 +207,22 @@ mode_t NewFilePermissions() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+std::optional<std::string> MakeFolders(const std::string& path) {
+    std::string made;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        made = path.substr(0, end);
+        start = end + 1;
+        if (made.empty())
+            continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            return "the folder " + made + " could not be made: " + WriteProblem(errno);
+    }
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return "the folder " + path + " could not be made: something else has its name";
+    return std::nullopt;
 }

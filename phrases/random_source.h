@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The uniform generator that the picker draws from. Injected, so tests can script the values.

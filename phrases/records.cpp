@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/records.h"
 
 #include <stdexcept>

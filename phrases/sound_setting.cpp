@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/sound_setting.h"
 
 #include <unistd.h>
@@ -27,7 +28,9 @@ bool LoadSoundSetting(const DataPaths& paths) {
 }
 
 std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsOn) {
-    const std::string path = paths.CategoryFile();
+    const std::string source = paths.CategoryFile();
+    const std::string path = paths.CategoryFileToSave();
+    const bool firstOwnCopy = path != source;
     const auto failure = [&](const std::string& reason) {
         return "Could not save the sound setting in " + PrintableFileName(path) + ": " + reason +
                ".";
@@ -35,15 +38,18 @@ std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsO
     std::string content;
     mode_t permissions = 0;
     try {
-        const ReadOnlyFile file(path);
+        const ReadOnlyFile file(source);
         // The whole file is rewritten, so its size must stay within what the game reads.
         if (file.Length() > kMostRecords * static_cast<std::int64_t>(CategoryRecord::kLength)) {
             return failure("the file is longer than the " + std::to_string(kMostRecords) +
                            " records the game reads (" + std::to_string(file.Length()) + " bytes)");
         }
         content = file.ReadAt(0, static_cast<std::size_t>(file.Length()));
-        permissions = file.Permissions();
+        permissions = firstOwnCopy ? NewFilePermissions() : file.Permissions();
     } catch (const FileProblem& problem) {
+        if (firstOwnCopy)
+            return failure("the file to copy, " + PrintableFileName(source) + ", " +
+                           problem.what());
         return failure(std::string("the file ") + problem.what());
     }
     if (content.size() < CategoryRecord::kLength) {
@@ -51,20 +57,25 @@ std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsO
                        " of " + std::to_string(CategoryRecord::kLength) + " bytes)");
     }
     const std::string setting = PadField(soundsOn ? "On" : "Off", CategoryRecord::kSettingWidth);
-    if (content.compare(CategoryRecord::kSettingOffset, setting.size(), setting) == 0)
+    if (!firstOwnCopy &&
+        content.compare(CategoryRecord::kSettingOffset, setting.size(), setting) == 0)
         return std::nullopt;
     content.replace(CategoryRecord::kSettingOffset, setting.size(), setting);
 
-    // A link is followed, so the file it names is changed and the link stays.
     std::filesystem::path target = path;
     std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
+    if (firstOwnCopy) {
+        // The player's own folder, private as the XDG base directories ask.
+        if (const auto problem = MakeFolders(target.parent_path()))
+            return failure(*problem);
+    } else if (std::filesystem::is_symlink(target, error)) {
+        // A link is followed, so the file it names is changed and the link stays.
         const auto resolved = std::filesystem::canonical(target, error);
         if (!error)
             target = resolved;
     }
     // The new file would take the old one's place even where the player made it read-only.
-    if (::access(target.c_str(), W_OK) != 0 && errno == EACCES)
+    if (!firstOwnCopy && ::access(target.c_str(), W_OK) != 0 && errno == EACCES)
         return failure("the file is read-only");
     if (const auto problem = ReplaceFile(target.string(), content, permissions))
         return failure(*problem);

@@ -1,8 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "sound/cues.h"
 
-#include "phrases/data_paths.h"
-
-std::string CuePath(const std::string& programDir, Cue cue) {
+std::string CuePath(const DataPaths& paths, Cue cue) {
     const char* file = "draw.wav";
     switch (cue) {
         case Cue::Miss:
@@ -15,5 +14,5 @@ std::string CuePath(const std::string& programDir, Cue cue) {
             file = "dead.wav";
             break;
     }
-    return DataPaths(programDir).WaveFile(file);
+    return paths.WaveFile(file);
 }

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>
+
+#include "phrases/data_paths.h"
 
 // The game's three sound cues, each a wave file in the program directory.
 enum class Cue {
@@ -9,5 +12,5 @@ enum class Cue {
     FigureComplete,  // dead.wav: the tenth figure part; also the About picture
 };
 
-// The path of the cue's wave file among the data files of programDir.
-std::string CuePath(const std::string& programDir, Cue cue);
+// The path of the cue's wave file among the data files.
+std::string CuePath(const DataPaths& paths, Cue cue);

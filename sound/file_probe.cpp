@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/file_probe.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/module_wave_player.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL player as a loadable module, so that SDL and the audio libraries it pulls in are
 // mapped only when the first sound plays.
 #include "sound/sdl_wave_player.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/sdl_wave_player.h"
 
 #define SDL_MAIN_HANDLED

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/art_resources.h"
 
 QIcon ScaffleIcon() {

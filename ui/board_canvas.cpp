@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/board_canvas.h"
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QFile>
 #include <exception>
 #include <string>
@@ -8,6 +9,7 @@
 #include "phrases/clock_random.h"
 #include "phrases/data_paths.h"
 #include "ui/art_resources.h"
+#include "ui/command_line.h"
 #include "ui/fault_guard.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -26,10 +28,14 @@ std::string ProgramFolder() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const auto status = HandleCommandLine(argc, argv))
+        return *status;
     ScaffleApplication app(argc, argv);
     // Event handlers are covered by the application; this covers start-up around them.
     try {
         QApplication::setWindowIcon(ScaffleIcon());
+        // Ties the window to its desktop entry and icon (the Wayland app id).
+        QGuiApplication::setDesktopFileName(QStringLiteral(SCAFFLE_APP_ID));
 
         const std::string programDir = ProgramFolder();
         // Any other folder would be the wrong one, and Exit would write into it.
@@ -40,11 +46,12 @@ int main(int argc, char* argv[]) {
                            MessageStyle::OkOnlyCritical, "Scaffle 95");
             return 1;
         }
+        const DataPaths paths = DataPaths::ForGame(programDir);
         CategoryFlags flags;
         ClockRandom random;
-        ScafflePhraseSource phrases(programDir, flags, random);
+        ScafflePhraseSource phrases(paths, flags, random);
 
-        Main window(programDir, phrases, random, flags);
+        Main window(paths, phrases, random, flags);
         if (!window.ShowAndStartUp())
             return 1;
         return QApplication::exec();

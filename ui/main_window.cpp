@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -79,10 +80,10 @@ void EndProcessAtOnce() {
 
 }  // namespace
 
-Main::Main(std::string programDir, PhraseSource& phrases, RandomSource& random,
-           CategoryFlags& flags, QWidget* parent)
+Main::Main(DataPaths paths, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
+           QWidget* parent)
     : QMainWindow(parent),
-      programDir_(std::move(programDir)),
+      paths_(std::move(paths)),
       flags_(flags),
       playWave_(::PlayWave),
       endProgram_(EndProcessAtOnce) {
@@ -98,7 +99,7 @@ Main::Main(std::string programDir, PhraseSource& phrases, RandomSource& random,
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(client.adjusted(0, -menuHeight, 0, 0));
 
-    game_ = std::make_unique<Game>(*this, phrases, random, flags_, programDir_);
+    game_ = std::make_unique<Game>(*this, phrases, random, flags_, paths_);
     qApp->installEventFilter(this);
 }
 
@@ -299,7 +300,7 @@ void Main::ExitCommand() {
     // Nothing may run on while the program ends, not even behind the message below.
     tmrGameOver_->stop();
     // The reason already says that the setting could not be saved, and where.
-    if (const auto failure = SaveSoundSetting(programDir_, SoundsOn()))
+    if (const auto failure = SaveSoundSetting(paths_, SoundsOn()))
         ShowMessageBox(this, *failure, MessageStyle::OkOnlyCritical, "Scaffle 95");
     endProgram_();
 }
@@ -314,7 +315,7 @@ void Main::SelectCategoriesCommand() {
 }
 
 void Main::AboutCommand() {
-    About dialog(programDir_, playWave_, this);
+    About dialog(paths_.ProgramDir(), playWave_, this);
     dialog.exec();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 
 #include "game/game.h"
 #include "game/game_view.h"
+#include "phrases/data_paths.h"
 #include "sound/play_wave.h"
 
 class BoardCanvas;
@@ -26,7 +28,7 @@ class Main : public QMainWindow, public GameView {
     Q_OBJECT
   public:
     // The phrase source, the generator and the flags must outlive the window.
-    Main(std::string programDir, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
+    Main(DataPaths paths, PhraseSource& phrases, RandomSource& random, CategoryFlags& flags,
          QWidget* parent = nullptr);
     ~Main() override;
 
@@ -81,7 +83,7 @@ class Main : public QMainWindow, public GameView {
     void SelectCategoriesCommand();
     void AboutCommand();
 
-    std::string programDir_;
+    DataPaths paths_;
     CategoryFlags& flags_;
     PlayWaveFunction playWave_;
     std::function<void()> endProgram_;

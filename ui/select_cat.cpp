@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/select_cat.h"
 
 #include <QCheckBox>

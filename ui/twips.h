@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The core works in twips; the window converts at 15 twips per logical pixel, so geometry and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of the start-up comparison: a Qt Widgets main window of the game's size with the
 // game's three menus, and nothing else.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts one program on the X display in $DISPLAY and watches it from the X server's side:
 // when its top-level window is mapped, when the first drawing lands in the lower half of that
 // window (the client area: the menu bar is at the top), how much CPU the process had used by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long session through the real window (offscreen, sounds off): 10,000 puzzles of clicked
 // hits and misses, solves with their "You Won!!" box, game overs followed by File > New Game,
 // and the notice that every phrase has been played. Prints the resident memory after 100

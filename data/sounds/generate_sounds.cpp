@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Synthesizes the game's three cues as 16-bit mono 22050 Hz wave files:
 //   draw.wav  a pencil stroke (a miss)
 //   clap.wav  a short bright fanfare (a solved phrase)

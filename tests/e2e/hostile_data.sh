@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the real game, under an X server of its own, in a program directory such as a careless
 # or hostile pack author could ship. Every case passes only when the game shows its window or a
 # message within 5 s, never crashes, ends at once on SIGTERM or SIGINT (or with status 1 after a

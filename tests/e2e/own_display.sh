@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the end-to-end scripts after `set -euo pipefail`. It gives them a work folder that
 # goes at exit together with every process they started (game_pid, xvfb_pid, helper_pids),

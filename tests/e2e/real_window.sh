@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the real game under an X server of its own, in a program directory whose only phrase
 # is "CAT" (sounds stored "Off"), with xdotool.
 # Usage: real_window.sh path/to/scaffle95 SCENARIO

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays the real game through its accessibility tree, as a screen reader would: the game under
 # an X server, a session bus and an accessibility bus of its own, and a pyatspi client that
 # presses the letter buttons and reads the board through a lost game and a solved puzzle. The

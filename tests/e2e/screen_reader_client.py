@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Plays the running game as a screen reader user would, over AT-SPI with pyatspi.
 
 Usage: screen_reader_client.py PHRASE HITS MISSES

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scaffle-pack source reader and build on a source folder made from the input.
 //
 // Input: up to four files separated by the line "%%": categories.txt, a.sfp.txt, b.sfp.txt and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LayOutPhrase and ShowLetter on any byte string as a phrase, with a recording board.
 //
 // Input: one byte for the board font's character width (20 + 8 × byte twips, so some words

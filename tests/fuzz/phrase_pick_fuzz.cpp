@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The category and phrase record readers, and whole picks on a program directory made from the
 // input.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PlayWave's path checks on any path.
 //
 // Input: the path. One that does not start with "/" is taken inside a folder of wave files

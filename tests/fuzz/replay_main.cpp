@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds a fuzz target the inputs saved in its corpus, so the ordinary test run catches a
 // regression on any of them. Usage: fuzz_replay_NAME CORPUS_DIR_OR_FILE...
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound-setting load and save on a category file made from the input.
 //
 // Input: one byte of options (bit 0: the setting to save is on; bit 1: there is no category

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/gallows_figure.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random actions on the game flow, with a recording view and a small phrase set, and after each
 // the rules that must always hold. Seeded: a failure names its seed and action, and
 // "scripts/monkey COUNT SEED" repeats it.

@@ -1,6 +1,18 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/data_paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/support/data_files.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -29,6 +41,125 @@ TEST(DataPathsTest, PhraseFileNameLeadingOutsideGetsNoPathButItsProblem) {
 
 TEST(DataPathsTest, WaveFileLiesInTheProgramDirectory) {
     EXPECT_EQ(kPaths.WaveFile("clap.wav"), "/opt/scaffle 95/clap.wav");
+}
+
+}  // namespace
+
+namespace {
+
+// A program directory with a per-player directory over it, both real folders.
+class LayeredDataPathsTest : public testing::Test {
+  protected:
+    TempDir program;
+    TempDir player;
+    const DataPaths paths{program.Path(), player.Path()};
+};
+
+TEST_F(LayeredDataPathsTest, CategoryFileIsThePlayersOnceThereIsOne) {
+    WriteBytes(program.File("sfcat.sfc"), "shipped");
+    EXPECT_EQ(paths.CategoryFile(), program.File("sfcat.sfc"));
+    EXPECT_EQ(paths.CategoryFileToSave(), player.File("sfcat.sfc"));
+    WriteBytes(player.File("sfcat.sfc"), "own");
+    EXPECT_EQ(paths.CategoryFile(), player.File("sfcat.sfc"));
+    EXPECT_EQ(paths.CategoryFileToSave(), player.File("sfcat.sfc"));
+}
+
+TEST_F(LayeredDataPathsTest, PhraseFileIsThePlayersWhereItIsThereElseTheProgramDirectorys) {
+    WriteBytes(player.File("own.sfp"), "own");
+    WriteBytes(player.File("packs/tv.sfp"), "own");
+    WriteBytes(program.File("movies.sfp"), "shipped");
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"own.sfp", player.File("own.sfp")},
+        {"packs\\tv.sfp", player.File("packs/tv.sfp")},
+        {"movies.sfp", program.File("movies.sfp")},
+        {"missing.sfp", program.File("missing.sfp")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths.PhraseFile(c.name).path, c.path) << c.name;
+}
+
+TEST_F(LayeredDataPathsTest, NamesLeadingOutsideAreRefusedForBothDirectories) {
+    WriteBytes(player.File("x.sfp"), "own");
+    for (const char* name : {"../x.sfp", "/etc/passwd", "sub/../../x.sfp"}) {
+        const PhraseFileLocation location = paths.PhraseFile(name);
+        EXPECT_EQ(location.path, "") << name;
+        EXPECT_TRUE(location.problem) << name;
+    }
+}
+
+TEST_F(LayeredDataPathsTest, WaveFilesAlwaysComeFromTheProgramDirectory) {
+    WriteBytes(player.File("clap.wav"), "own");
+    EXPECT_EQ(paths.WaveFile("clap.wav"), program.File("clap.wav"));
+}
+
+TEST(PlayerDataDirTest, XdgDataHomeWhenAbsoluteElseTheHomeFolder) {
+    const struct {
+        const char* dataHome;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/data/alice", "/home/alice", "/data/alice/scaffle95"},
+        {nullptr, "/home/alice", "/home/alice/.local/share/scaffle95"},
+        {"", "/home/alice", "/home/alice/.local/share/scaffle95"},
+        {"relative/data", "/home/alice", "/home/alice/.local/share/scaffle95"},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", c.dataHome);
+        const ScopedEnvironment home("HOME", c.home);
+        EXPECT_EQ(PlayerDataDir(), std::optional<std::string>(c.expected))
+            << (c.dataHome ? c.dataHome : "(unset)");
+    }
+}
+
+// ForGame as the player "nobody" under root, over a program directory that root owns unless
+// the case hands it over; returns the directory laid over it, or "none".
+std::string LayerAsPlayer(const TempDir& program, const std::string& dataHome) {
+    const ScopedEnvironment environment("XDG_DATA_HOME", dataHome.c_str());
+    return Unprivileged::Run([&] {
+        const auto playerDir = DataPaths::ForGame(program.Path()).PlayerDir();
+        return playerDir ? *playerDir : std::string("none");
+    });
+}
+
+class ForGameTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        // Others may look into the folder, as into an installed program directory.
+        ::chmod(program.Path().c_str(), 0755);
+        WriteBytes(program.File("sfcat.sfc"), "shipped");
+        ::chmod(program.File("sfcat.sfc").c_str(), 0644);
+    }
+    TempDir program;
+    const std::string dataHome = "/nonexistent/data";
+};
+
+TEST_F(ForGameTest, WritableProgramDirectoryAndCategoryFileAreUsedAlone) {
+    Unprivileged::Own(program.Path());
+    Unprivileged::Own(program.File("sfcat.sfc"));
+    EXPECT_EQ(LayerAsPlayer(program, dataHome), "none");
+}
+
+TEST_F(ForGameTest, WritableProgramDirectoryWithoutCategoryFileIsUsedAlone) {
+    std::filesystem::remove(program.File("sfcat.sfc"));
+    Unprivileged::Own(program.Path());
+    EXPECT_EQ(LayerAsPlayer(program, dataHome), "none");
+}
+
+TEST_F(ForGameTest, ReadOnlyProgramDirectoryGetsThePlayersDirectoryOverIt) {
+    Unprivileged::Own(program.File("sfcat.sfc"));
+    ::chmod(program.Path().c_str(), 0555);
+    const std::string layer = LayerAsPlayer(program, dataHome);
+    ::chmod(program.Path().c_str(), 0755);
+    EXPECT_EQ(layer, dataHome + "/scaffle95");
+}
+
+TEST_F(ForGameTest, ReadOnlyCategoryFileInAWritableFolderGetsThePlayersDirectoryOverIt) {
+    Unprivileged::Own(program.Path());
+    ::chmod(program.File("sfcat.sfc").c_str(), 0444);
+    EXPECT_EQ(LayerAsPlayer(program, dataHome), dataHome + "/scaffle95");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save, killed with SIGKILL at random moments over its whole run: the category file is always
 // byte for byte the old or the new one, and what a killed save leaves behind goes at the next.
 

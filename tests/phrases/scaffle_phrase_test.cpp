@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/scaffle_phrase.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/sound_setting.h"
 
 #include <gmock/gmock.h>
@@ -269,6 +270,99 @@ TEST(SaveSoundSettingTest, FailedWriteLeavesTheFileWholeAndNoTemporaryFile) {
     ASSERT_TRUE(failure);
     EXPECT_THAT(*failure,
                 HasSubstr("Could not save the sound setting in " + dir.File("sfcat.sfc")));
+    EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
+}
+
+// The program directory's category file stays as shipped; the player's copy takes the setting.
+TEST(SaveSoundSettingTest, LayeredSaveCopiesTheShippedFileIntoANewPrivateFolder) {
+    TempDir program;
+    TempDir base;
+    const std::string shipped = ThreeRecords("On");
+    WriteBytes(program.File("sfcat.sfc"), shipped);
+    const std::string playerDir = base.File("data/scaffle95");
+    const DataPaths paths(program.Path(), playerDir);
+
+    EXPECT_EQ(SaveSoundSetting(paths, false), std::nullopt);
+    EXPECT_EQ(ReadBytes(program.File("sfcat.sfc")), shipped);
+    EXPECT_EQ(ReadBytes(playerDir + "/sfcat.sfc"), ThreeRecords("Off"));
+    struct stat folder {};
+    ASSERT_EQ(::stat(playerDir.c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_FALSE(LoadSoundSetting(paths));
+
+    // Once there, the player's file is the one read and replaced.
+    EXPECT_EQ(SaveSoundSetting(paths, true), std::nullopt);
+    EXPECT_EQ(ReadBytes(playerDir + "/sfcat.sfc"), ThreeRecords("On"));
+    EXPECT_EQ(ReadBytes(program.File("sfcat.sfc")), shipped);
+    EXPECT_TRUE(LoadSoundSetting(paths));
+}
+
+// "Off" already stored in the program directory still makes the player's own copy.
+TEST(SaveSoundSettingTest, LayeredSaveOfAnUnchangedSettingStillMakesThePlayersCopy) {
+    TempDir program;
+    TempDir player;
+    WriteBytes(program.File("sfcat.sfc"), ThreeRecords("Off"));
+    EXPECT_EQ(SaveSoundSetting(DataPaths(program.Path(), player.Path()), false), std::nullopt);
+    EXPECT_EQ(ReadBytes(player.File("sfcat.sfc")), ThreeRecords("Off"));
+}
+
+TEST(SaveSoundSettingTest, LayeredSaveWithoutAShippedFileIsReportedAndMakesNothing) {
+    TempDir program;
+    TempDir player;
+    const auto failure = SaveSoundSetting(DataPaths(program.Path(), player.Path()), false);
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(*failure,
+                HasSubstr("Could not save the sound setting in " + player.File("sfcat.sfc") +
+                          ": the file to copy, " + program.File("sfcat.sfc")));
+    EXPECT_TRUE(player.Names().empty());
+}
+
+TEST(SaveSoundSettingTest, LayeredSaveWhereTheFolderCannotBeMadeIsReported) {
+    TempDir program;
+    TempDir base;
+    WriteBytes(program.File("sfcat.sfc"), ThreeRecords("On"));
+    WriteBytes(base.File("data"), "a file where the folder should be");
+    const auto failure =
+        SaveSoundSetting(DataPaths(program.Path(), base.File("data/scaffle95")), false);
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(*failure, HasSubstr("the folder " + base.File("data/scaffle95")));
+}
+
+// Root saving a player's file (File > Exit of a game started with sudo) leaves it the player's,
+// with its mode, so the player's next start can still read and save it.
+TEST(SaveSoundSettingTest, SaveKeepsTheOwnerGroupAndMode) {
+    TempDir dir;
+    WriteBytes(dir.File("sfcat.sfc"), ThreeRecords("On"));
+    Unprivileged::Own(dir.File("sfcat.sfc"));
+    ::chmod(dir.File("sfcat.sfc").c_str(), 0640);
+    struct stat before {};
+    ASSERT_EQ(::stat(dir.File("sfcat.sfc").c_str(), &before), 0);
+
+    EXPECT_EQ(SaveSoundSetting(dir.Path(), false), std::nullopt);
+    struct stat after {};
+    ASSERT_EQ(::stat(dir.File("sfcat.sfc").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the file was not replaced";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), ThreeRecords("Off"));
+}
+
+// A file others may write, but that belongs to someone else: a new file in its place would be
+// the saver's, so nothing is replaced.
+TEST(SaveSoundSettingTest, FileOfAnotherUserIsNotTakenFromThem) {
+    if (!Unprivileged::Drops())
+        GTEST_FAIL() << "needs root, to make a file of another user";
+    TempDir dir;
+    const std::string before = ThreeRecords("On");
+    WriteBytes(dir.File("sfcat.sfc"), before);
+    ::chmod(dir.File("sfcat.sfc").c_str(), 0666);
+    Unprivileged::Own(dir.Path());
+    const std::string failure = SaveAsUnprivileged(dir, false);
+    EXPECT_EQ(failure, "Could not save the sound setting in " + dir.File("sfcat.sfc") +
+                           ": the file belongs to another user, and a save would take it from "
+                           "them.");
     EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), before);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sound/play_wave.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real SDL player against SDL's disk driver, which writes every sample the device plays to a
 // file, at the device's format and in real time.
 
@@ -19,6 +20,7 @@
 #include "sound/play_wave.h"
 #include "sound/sdl_wave_player.h"
 #include "tests/sound/wave_file.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -72,30 +74,7 @@ TEST_F(DiskPlayerTest, AudioStartsAtTheFirstPlayNotBefore) {
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-// Sets an environment variable for one scope; SDL's disk driver reads its settings at each open.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
+// SDL's disk driver reads its settings at each open, so a scoped setting holds for one play.
 TEST_F(DiskPlayerTest, AfterADriverStallTheNextCueTriesAFreshDevice) {
     TempDir dir;
     const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);

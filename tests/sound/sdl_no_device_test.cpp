@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real SDL player on a machine whose only driver finds no sound card: every cue stays silent,
 // and nothing reaches the terminal.
 

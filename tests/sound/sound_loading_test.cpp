@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PlayWave loads the SDL player from its module at the first sound, and only then: this
 // program does not link SDL, so whatever of it is mapped, the player's loading put there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Guards the shipped phrase set in data/phrases.
 #include <gtest/gtest.h>
 

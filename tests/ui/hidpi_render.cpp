@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the game window after a few guesses, for the HiDPI comparison: run it once per
 // scale (QT_SCALE_FACTOR, or an offscreen screen with a device-pixel ratio) and compare.
 // Usage: scaffle_hidpi_render OUTPUT_DIR [--then-second-screen]

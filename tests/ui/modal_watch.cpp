@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modal_watch.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // With sounds off the game never loads the audio stack, however it is played. This program
 // does not link SDL, so whatever of it is mapped, the sound player's loading put there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random events on the real main window, offscreen: clicks anywhere, typed keys with and
 // without modifiers, the shortcuts, the menus and both dialogs, every box answered at random by
 // one of its ways out. Everything but File > Exit. After each event the window must agree with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes gallows.bmp: an empty gallows of brown planks in perspective, 210 x 171 pixels,
 // 8 bits per pixel. The board's stick figure is placed against these pixel positions, so the
 // beam, the post and the base must stay where they are drawn here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes scaffle.ico: a gallows with a hanging stick figure, 32 x 32 pixels in the standard
 // 16 colours, with a transparency mask.
 
