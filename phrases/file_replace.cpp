@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,8 @@ std::string WriteProblem(int error) {
         case ENOSPC:
         case EDQUOT:
             return "the disk is full" + reason;
+        case EFBIG:
+            return "the file is larger than this system allows" + reason;
         default:
             return "writing failed" + reason;
     }
@@ -86,9 +89,10 @@ bool IsTempNameOf(std::string_view entry, std::string_view file, std::string_vie
     return true;
 }
 
-// Removes the temporary files that saves of path killed before their rename left behind. A
-// save holds a lock on its temporary file while it writes, so one still running keeps its
-// file; the lock of a killed one went with its process.
+}  // namespace
+
+// A replacement holds a lock on its temporary file until its rename, so one still running
+// keeps its file; the lock of a killed one went with its process.
 void RemoveLeftoverTemps(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const std::string file = path.filename().string();
@@ -114,10 +118,33 @@ void RemoveLeftoverTemps(const std::filesystem::path& path) {
     ::closedir(entries);
 }
 
-}  // namespace
+StagedFile::~StagedFile() {
+    Close();
+}
 
-std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes,
-                                       mode_t permissions) {
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        path_ = std::move(other.path_);
+        temporary_ = std::move(other.temporary_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void StagedFile::Close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+std::optional<std::string> StageFile(const std::string& path, std::string_view bytes,
+                                     mode_t permissions, StagedFile& staged) {
     RemoveLeftoverTemps(path);
     std::string temp = path + std::string(kTempSuffix);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -129,27 +156,50 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
     if (error == 0 && !ownerProblem &&
         (::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0))
         error = errno;
-    if (ownerProblem) {
+    if (ownerProblem || error != 0) {
         ::close(fd);
         ::unlink(temp.c_str());
-        return ownerProblem;
+        return ownerProblem ? *ownerProblem : WriteProblem(error);
     }
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return WriteProblem(error);
+    staged = StagedFile();
+    staged.path_ = path;
+    staged.temporary_ = std::move(temp);
+    staged.fd_ = fd;
+    return std::nullopt;
+}
+
+std::optional<std::string> PutInPlace(StagedFile& staged) {
+    if (::rename(staged.temporary_.c_str(), staged.path_.c_str()) != 0)
+        return WriteProblem(errno);
+    staged.Close();
+    return std::nullopt;
+}
+
+void DiscardStaged(StagedFile& staged) {
+    if (staged.fd_ >= 0)
+        ::unlink(staged.temporary_.c_str());
+    staged.Close();
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
-    // Makes the rename itself survive a crash; the file is whole either way.
-    const std::filesystem::path file(path);
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+}
+
+std::optional<std::string> ReplaceFile(const std::string& path, std::string_view bytes,
+                                       mode_t permissions) {
+    StagedFile staged;
+    if (auto problem = StageFile(path, bytes, permissions, staged))
+        return problem;
+    if (auto problem = PutInPlace(staged)) {
+        DiscardStaged(staged);
+        return problem;
     }
+    SyncFolder(std::filesystem::path(path).parent_path().string());
     return std::nullopt;
 }
 

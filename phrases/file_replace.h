@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,48 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
 
 // The permission bits of a new data file: readable and writable by everyone the umask allows.
 mode_t NewFilePermissions();
+
+// The same in two steps, for several files that are all written before any is replaced; the
+// owner is kept in the same way. A
+// staged file is locked until it is put in place or discarded, so that no other replacement
+// takes it for a leftover.
+class StagedFile {
+  public:
+    StagedFile() = default;
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    const std::string& Path() const { return path_; }            // the file it replaces
+    const std::string& Temporary() const { return temporary_; }  // written and synced
+
+  private:
+    friend std::optional<std::string> StageFile(const std::string&, std::string_view, mode_t,
+                                                StagedFile&);
+    friend std::optional<std::string> PutInPlace(StagedFile&);
+    friend void DiscardStaged(StagedFile&);
+    void Close();
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
+// Removes the leftovers of killed replacements of path, then writes bytes to a new temporary
+// beside path and syncs it. Returns the reason on failure, with no temporary left behind.
+std::optional<std::string> StageFile(const std::string& path, std::string_view bytes,
+                                     mode_t permissions, StagedFile& staged);
+// Renames the temporary over its file in one step. Returns the reason on failure; the
+// temporary is then still there for DiscardStaged.
+std::optional<std::string> PutInPlace(StagedFile& staged);
+void DiscardStaged(StagedFile& staged);
+// Removes the temporary files that replacements of path killed before their rename left
+// behind, and only those; StageFile and ReplaceFile do it first.
+void RemoveLeftoverTemps(const std::filesystem::path& path);
+// Makes the renames into folder survive a crash; the files are whole either way.
+void SyncFolder(const std::string& folder);
 
 // Makes the folder at path and any missing folder above it, each private to the player (0700)
 // as the XDG base directories ask. Returns the reason when path is no folder afterwards.

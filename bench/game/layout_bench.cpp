@@ -3,35 +3,10 @@
 
 #include <string>
 
+#include "game/measuring_board.h"
 #include "game/phrase_board.h"
 
 namespace {
-
-// A surface that draws nothing and measures every character as 100 twips.
-class NullSurface : public BoardSurface {
-  public:
-    void Clear() override {}
-    void SetForeColour(PaletteColour) override {}
-    float CurrentX() const override { return x_; }
-    float CurrentY() const override { return y_; }
-    void SetCurrentX(float x) override { x_ = x; }
-    void SetCurrentY(float y) override { y_ = y; }
-    void Print(std::string_view text) override { x_ += TextWidth(text); }
-    void PrintLine(std::string_view) override {
-        x_ = 0;
-        y_ += 360;
-    }
-    float TextWidth(std::string_view text) const override {
-        return 100.0f * static_cast<float>(text.size());
-    }
-    void Line(float, float, float, float) override {}
-    void Circle(float, float, float) override {}
-    void PaintGallows(float, float) override {}
-
-  private:
-    float x_ = 0;
-    float y_ = 0;
-};
 
 // 100 characters: words of several lengths, an apostrophe, digits and a double space.
 const std::string kPhrase =
@@ -39,7 +14,9 @@ const std::string kPhrase =
     "AT NIGHTS";
 
 void LayOutRepeatedly(benchmark::State& state, const std::string& phrase) {
-    NullSurface surface;
+    // Every character measures 100 twips.
+    MeasuringBoard surface(
+        [](std::string_view text) { return 100.0f * static_cast<float>(text.size()); }, 360);
     PhraseCells cells;
     for (auto _ : state) {
         LayOutPhrase(surface, phrase, cells);

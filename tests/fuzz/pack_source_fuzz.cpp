@@ -22,6 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Valid UTF-8 without control characters: what may reach a terminal.
+bool IsPlainUtf8(std::string_view text) {
+    return PrintableFileName(text) == text;
+}
+
 constexpr std::string_view kSeparator = "\n%%\n";
 constexpr const char* kSourceNames[] = {"categories.txt", "a.sfp.txt", "b.sfp.txt",
                                         "sub/c.sfp.txt"};
@@ -41,11 +46,20 @@ void CheckSourceReader(std::string_view contents) {
                 "blank and comment lines are skipped");
         Require(line.text.find('\n') == std::string::npos, "a line holds no line end");
         Require(TrimBlanks(line.text) == line.text, "a line is trimmed");
-        std::string problem;
-        if (const auto encoded = EncodeSourceText(line.text, problem))
+        std::vector<CharacterProblem> problems;
+        if (const auto encoded = EncodeSourceText(line, problems)) {
             Require(Cp1252ToUtf8(*encoded) == line.text, "an encoded line converts back");
-        else
-            Require(!problem.empty(), "a line that cannot be encoded says why");
+            Require(problems.empty(), "an encoded line has no problem");
+        } else {
+            Require(!problems.empty(), "a line that cannot be encoded says why");
+        }
+        long lastColumn = 0;
+        for (const CharacterProblem& problem : problems) {
+            Require(problem.column >= line.column && problem.column > lastColumn,
+                    "each bad character has a column of its own, in order");
+            lastColumn = problem.column;
+            Require(IsPlainUtf8(problem.message), "a message never echoes bytes that are not text");
+        }
     }
 }
 
@@ -114,14 +128,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Finding> planFindings;
     PlanPack(source, planFindings);
     const BuildOutcome outcome = BuildPack(source, out);
-    if (!planFindings.empty()) {
-        Require(!outcome.findings.empty(), "a refused source is refused by build too");
+    for (const Finding& finding : outcome.findings)
+        Require(IsPlainUtf8(FormatFinding(finding, true)), "a finding is printable text");
+    if (CountErrors(planFindings) > 0) {
+        Require(!outcome.built, "a refused source is refused by build too");
         Require(!fs::exists(out), "a refused build writes nothing");
         return 0;
     }
-    // The only other refusals are failures to write, such as a phrase file named like a folder
-    // another one needs.
-    if (outcome.findings.empty())
+    // The only other refusals are of the target, such as a phrase file named like a folder
+    // another one needs; then nothing is replaced.
+    if (outcome.built)
         CheckBuiltPack(outcome.plan, out);
+    else
+        Require(outcome.replaced.empty(), "a build refused before writing replaced nothing");
     return 0;
 }

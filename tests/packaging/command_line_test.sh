@@ -68,7 +68,7 @@ run pack-help "$pack" --help
 expect pack-help 0 out '^Usage: scaffle-pack COMMAND'
 grep -q -- '--version' "$work/pack-help.out" || fail "scaffle-pack --help does not name --version"
 run pack-build-help "$pack" build --help
-expect pack-build-help 0 out '^Usage: scaffle-pack build SOURCE_DIR PROGRAM_DIR$'
+expect pack-build-help 0 out '^Usage: scaffle-pack build \[--strict\] SOURCE_DIR PROGRAM_DIR$'
 run pack-version "$pack" --version
 expect pack-version 0 out "^scaffle-pack \\(Scaffle 95\\) $version\$"
 run pack-unknown "$pack" --bogus

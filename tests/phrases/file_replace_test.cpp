@@ -63,4 +63,50 @@ TEST(FileReplaceTest, TheTemporaryFileOfASaveStillRunningIsLeftAlone) {
     EXPECT_FALSE(std::filesystem::exists(running));
 }
 
+// A build writes every file before it replaces any: a staged file changes nothing until it is
+// put in place, and a discarded one leaves nothing behind.
+TEST(FileReplaceTest, StagedFileReplacesNothingUntilPutInPlace) {
+    TempDir dir;
+    WriteBytes(dir.File("tv.sfp"), "old");
+    StagedFile staged;
+    ASSERT_EQ(StageFile(dir.File("tv.sfp"), "new", 0644, staged), std::nullopt);
+
+    EXPECT_EQ(ReadBytes(dir.File("tv.sfp")), "old");
+    EXPECT_EQ(ReadBytes(staged.Temporary()), "new");
+
+    ASSERT_EQ(PutInPlace(staged), std::nullopt);
+    EXPECT_EQ(ReadBytes(dir.File("tv.sfp")), "new");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"tv.sfp"});
+}
+
+TEST(FileReplaceTest, DiscardedStagedFileLeavesTheOldFileAlone) {
+    TempDir dir;
+    WriteBytes(dir.File("tv.sfp"), "old");
+    StagedFile staged;
+    ASSERT_EQ(StageFile(dir.File("tv.sfp"), "new", 0644, staged), std::nullopt);
+    DiscardStaged(staged);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"tv.sfp"});
+    EXPECT_EQ(ReadBytes(dir.File("tv.sfp")), "old");
+}
+
+// While a build holds a staged category file, a save of the sound setting in the same folder
+// does not take it for a leftover.
+TEST(FileReplaceTest, AStagedFileIsNoLeftoverOfAnotherReplacement) {
+    TempDir dir;
+    WriteBytes(dir.File("sfcat.sfc"), "old");
+    StagedFile staged;
+    ASSERT_EQ(StageFile(dir.File("sfcat.sfc"), "built", 0644, staged), std::nullopt);
+    ASSERT_EQ(ReplaceFile(dir.File("sfcat.sfc"), "saved", 0644), std::nullopt);
+    ASSERT_EQ(PutInPlace(staged), std::nullopt);
+    EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), "built");
+}
+
+TEST(FileReplaceTest, StagingIntoAMissingFolderFailsWithoutATemporary) {
+    TempDir dir;
+    StagedFile staged;
+    const auto problem = StageFile(dir.File("no/tv.sfp"), "new", 0644, staged);
+    EXPECT_EQ(problem, "writing failed (No such file or directory)");
+    EXPECT_TRUE(dir.Names().empty());
+}
+
 }  // namespace

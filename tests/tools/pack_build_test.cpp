@@ -19,8 +19,15 @@ using testing::HasSubstr;
 std::string Described(const std::vector<Finding>& findings) {
     std::string text;
     for (const auto& finding : findings)
-        text += FormatFinding(finding, false) + "\n";
+        text += FormatFinding(finding, true) + "\n";
     return text;
+}
+
+std::vector<Finding> Errors(const std::vector<Finding>& findings) {
+    std::vector<Finding> errors;
+    std::copy_if(findings.begin(), findings.end(), std::back_inserter(errors),
+                 [](const Finding& f) { return f.severity == Finding::Severity::Error; });
+    return errors;
 }
 
 TEST(PackBuildTest, ListGivesTheSourcePhrasesBackInRecordOrder) {
@@ -33,7 +40,7 @@ TEST(PackBuildTest, ListGivesTheSourcePhrasesBackInRecordOrder) {
                                  {"person.sfp.txt", "Beyoncé\n\tPelé\t\nShaquille O'Neal"}});
 
     const auto outcome = BuildPack(source.Path(), program.Path());
-    ASSERT_TRUE(outcome.findings.empty()) << Described(outcome.findings);
+    ASSERT_TRUE(outcome.built) << Described(outcome.findings);
 
     const auto listed = ListPack(program.Path(), std::nullopt);
     EXPECT_TRUE(listed.findings.empty());
@@ -48,7 +55,7 @@ TEST(PackBuildTest, FilesHoldWindows1252RecordsPaddedWithSpaces) {
     WriteSources(source.Path(), {{"categories.txt", "Thing | thing.sfp\nPlace | place.sfp\n"},
                                  {"thing.sfp.txt", "Café\nUmbrella\n"},
                                  {"place.sfp.txt", "Oslo\n"}});
-    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
 
     // Category bytes 0-29, PhraseFile 30-89, Setting 90-189; sounds start on in record 1.
     const auto spaces = [](std::size_t n) { return std::string(n, ' '); };
@@ -67,7 +74,7 @@ TEST(PackBuildTest, PhraseOf100BytesOnceEncodedIsAccepted) {
     const std::string phrase = std::string(99, 'a') + "é";
     WriteSources(source.Path(),
                  {{"categories.txt", "Thing | thing.sfp\n"}, {"thing.sfp.txt", phrase + "\n"}});
-    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
     EXPECT_EQ(ReadBytes(program.File("thing.sfp")).size(), 100u);
 }
 
@@ -76,7 +83,7 @@ TEST(PackBuildTest, FileMadeOnceWhenSeveralRecordsNameIt) {
     WriteSources(source.Path(), {{"categories.txt", "Thing | mixed.sfp\nPlace | ./mixed.sfp\n"},
                                  {"mixed.sfp.txt", "Globe\n"}});
     const auto outcome = BuildPack(source.Path(), program.Path());
-    ASSERT_TRUE(outcome.findings.empty());
+    ASSERT_TRUE(outcome.built) << Described(outcome.findings);
     EXPECT_EQ(outcome.plan.phraseFiles.size(), 1u);
     EXPECT_EQ(ListPack(program.Path(), std::nullopt).phrases,
               (std::vector<std::string>{"Globe", "Globe"}));
@@ -86,14 +93,14 @@ TEST(PackBuildTest, PhraseFileInASubfolderIsMadeWithItsFolder) {
     TempDir source, program;
     WriteSources(source.Path(), {{"categories.txt", "Thing | packs\\thing.sfp\n"},
                                  {"packs/thing.sfp.txt", "Kite\n"}});
-    ASSERT_TRUE(BuildPack(source.Path(), program.Path() + "/new").findings.empty());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path() + "/new").built);
     EXPECT_EQ(ReadBytes(program.File("new/packs/thing.sfp")), PadField("Kite", 100));
 }
 
 TEST(PackBuildTest, OnlyTheDataFilesAreLeftInTheProgramDirectory) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
-    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
     std::vector<std::string> names;
     for (const auto& [name, bytes] : Snapshot(program.Path()))
         names.push_back(name);
@@ -117,13 +124,13 @@ class PackBuildSettingTest : public testing::TestWithParam<SettingCase> {};
 TEST_P(PackBuildSettingTest, RebuildKeepsTheSoundSettingAsTheGameReadsIt) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
-    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
     std::string category = ReadBytes(program.File("sfcat.sfc"));
     category.replace(90, 100, PadField(GetParam().before, 100));
     WriteBytes(program.File("sfcat.sfc"), category);
 
     const auto outcome = BuildPack(source.Path(), program.Path());
-    ASSERT_TRUE(outcome.findings.empty());
+    ASSERT_TRUE(outcome.built) << Described(outcome.findings);
     EXPECT_TRUE(outcome.settingKept);
     EXPECT_EQ(CategoryRecord::Parse(ReadBytes(program.File("sfcat.sfc"))).Setting,
               GetParam().after);
@@ -141,7 +148,7 @@ TEST(PackBuildTest, FirstBuildTurnsSoundsOn) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     const auto outcome = BuildPack(source.Path(), program.Path());
-    ASSERT_TRUE(outcome.findings.empty());
+    ASSERT_TRUE(outcome.built) << Described(outcome.findings);
     EXPECT_FALSE(outcome.settingKept);
     EXPECT_EQ(CategoryRecord::Parse(ReadBytes(program.File("sfcat.sfc"))).Setting, "On");
 }
@@ -149,13 +156,13 @@ TEST(PackBuildTest, FirstBuildTurnsSoundsOn) {
 TEST(PackBuildTest, RefusedRebuildLeavesTheOldPackAsItWas) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
-    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
     const auto before = Snapshot(program.Path());
 
     // The first file is fine and the second is not: neither may be written.
     WriteBytes(source.File("person.sfp.txt"), "Marie Curie\n");
     WriteBytes(source.File("thing.sfp.txt"), "Umbrella\numbrella\n");
-    EXPECT_FALSE(BuildPack(source.Path(), program.Path()).findings.empty());
+    EXPECT_FALSE(BuildPack(source.Path(), program.Path()).built);
     EXPECT_EQ(Snapshot(program.Path()), before);
 }
 
@@ -163,36 +170,36 @@ TEST(PackBuildTest, ProgramDirectoryThatIsAFileIsReported) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     WriteBytes(program.File("game"), "not a folder");
-    const auto findings = BuildPack(source.Path(), program.File("game")).findings;
+    const auto findings = Errors(BuildPack(source.Path(), program.File("game")).findings);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].file, program.File("game"));
     EXPECT_THAT(findings[0].message, HasSubstr("cannot create the folder"));
     EXPECT_EQ(ReadBytes(program.File("game")), "not a folder");
 }
 
-TEST(PackBuildTest, FailedWriteKeepsTheOldCategoryFileAndLeavesNoPartFile) {
+TEST(PackBuildTest, FolderWherePhraseFileGoesIsRefusedBeforeAnythingIsWritten) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
-    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).findings.empty());
-    const std::string oldCategories = ReadBytes(program.File("sfcat.sfc"));
+    ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
     // tv.sfp is written last of the phrase files; a folder in its place cannot be replaced.
     std::filesystem::remove(program.File("tv.sfp"));
     std::filesystem::create_directory(program.File("tv.sfp"));
-    WriteBytes(source.File("categories.txt"), "Person | person.sfp\nT.V. Shows | tv.sfp\n");
+    WriteBytes(source.File("person.sfp.txt"), "Marie Curie\n");
+    const auto before = Snapshot(program.Path());
 
-    const auto findings = BuildPack(source.Path(), program.Path()).findings;
+    const auto outcome = BuildPack(source.Path(), program.Path());
+    const auto findings = Errors(outcome.findings);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].file, program.File("tv.sfp"));
-    EXPECT_THAT(findings[0].message, HasSubstr("cannot be written"));
-    EXPECT_EQ(ReadBytes(program.File("sfcat.sfc")), oldCategories);
-    for (const auto& [name, bytes] : Snapshot(program.Path()))
-        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    EXPECT_THAT(findings[0].message, HasSubstr("a folder of that name is there"));
+    EXPECT_TRUE(outcome.replaced.empty());
+    EXPECT_EQ(Snapshot(program.Path()), before);
 }
 
 TEST(PackBuildTest, MissingCategoryListIsRefused) {
     TempDir source, program;
     WriteSources(source.Path(), {{"p.sfp.txt", "Kite\n"}});
-    const auto findings = BuildPack(source.Path(), program.Path()).findings;
+    const auto findings = Errors(BuildPack(source.Path(), program.Path()).findings);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].file, source.File("categories.txt"));
     EXPECT_EQ(findings[0].message, "cannot read the list of categories: there is no such file");
@@ -206,13 +213,16 @@ TEST(PackBuildTest, EveryRefusalIsReportedInOneRun) {
                                   "Place | c.sfp\n"},
                                  {"a.sfp.txt", "Tōkyō\n"},
                                  {"c.sfp.txt", "Rome\nROME\n" + std::string(101, 'x') + "\n"}});
-    const auto findings = BuildPack(source.Path(), program.Path()).findings;
+    const auto findings = Errors(BuildPack(source.Path(), program.Path()).findings);
     std::vector<std::string> where;
     for (const auto& finding : findings)
-        where.push_back(std::filesystem::path(finding.file).filename().string() + ":" +
-                        std::to_string(finding.line));
-    EXPECT_EQ(where, (std::vector<std::string>{"categories.txt:1", "categories.txt:2",
-                                               "a.sfp.txt:1", "c.sfp.txt:2", "c.sfp.txt:3"}));
+        where.push_back(FormatFinding(
+            {finding.severity, std::filesystem::path(finding.file).filename().string(),
+             finding.line, 0, "", finding.column},
+            false));
+    EXPECT_EQ(where, (std::vector<std::string>{
+                         "categories.txt:1: ", "categories.txt:2: ", "a.sfp.txt:1:2: ",
+                         "a.sfp.txt:1:5: ", "c.sfp.txt:2: ", "c.sfp.txt:3: "}));
     EXPECT_FALSE(std::filesystem::exists(program.File("sfcat.sfc")));
 }
 
@@ -238,7 +248,7 @@ TEST_P(PackBuildRefusalTest, RefusedWithFileLineAndReasonAndNothingWritten) {
     WriteSources(source.Path(), sources);
     const std::string target = program.File("out");
 
-    const auto findings = BuildPack(source.Path(), target).findings;
+    const auto findings = Errors(BuildPack(source.Path(), target).findings);
 
     ASSERT_EQ(findings.size(), 1u) << Described(findings);
     EXPECT_EQ(std::filesystem::path(findings[0].file).filename(), GetParam().file);
@@ -279,16 +289,41 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "101 bytes long"},
         RefusalCase{"CharacterOutsideWindows1252",
-                    {{"p.sfp.txt", "Tōkyō Tower\n"}},
+                    {{"p.sfp.txt", "Kōbe\n"}},
                     "p.sfp.txt",
                     1,
-                    "the character \"ō\" (U+014D) has no place in Windows-1252"},
+                    "\"ō\" (U+014D) has no Windows-1252 form"},
         RefusalCase{"EmojiOutsideWindows1252",
                     {{"p.sfp.txt", "Kite\n\n Smile \xF0\x9F\x98\x80\n"}},
                     "p.sfp.txt",
                     3,
                     "(U+1F600)"},
-        RefusalCase{"NotUtf8", {{"p.sfp.txt", "Caf\xE9\n"}}, "p.sfp.txt", 1, "not UTF-8 text"},
+        RefusalCase{"NotUtf8",
+                    {{"p.sfp.txt", "Kite\nCaf\xE9\n"}},
+                    "p.sfp.txt",
+                    2,
+                    "not UTF-8: the byte 0xE9 at byte offset 8 of the file"},
+        RefusalCase{"SurrogateIsNotUtf8",
+                    {{"p.sfp.txt",
+                      "A\xED\xA0\x80"
+                      "B\n"}},
+                    "p.sfp.txt",
+                    1,
+                    "not UTF-8: the byte 0xED at byte offset 1"},
+        RefusalCase{"OverlongIsNotUtf8",
+                    {{"p.sfp.txt",
+                      "\xC0\xAF"
+                      "etc\n"}},
+                    "p.sfp.txt",
+                    1,
+                    "not UTF-8: the byte 0xC0 at byte offset 0"},
+        RefusalCase{"ControlCharacterOutsideWindows1252IsNamedByCodePointOnly",
+                    {{"p.sfp.txt",
+                      "Kite\xC2\x9B"
+                      "31m\n"}},
+                    "p.sfp.txt",
+                    1,
+                    "U+009B has no Windows-1252 form"},
         RefusalCase{"TabInsidePhrase", {{"p.sfp.txt", "Big\tBen\n"}}, "p.sfp.txt", 1, "a tab"},
         RefusalCase{"UnknownCategory",
                     {{"categories.txt", "Things | p.sfp\n"}, {"p.sfp.txt", "Kite\n"}},

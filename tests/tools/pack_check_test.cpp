@@ -205,13 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    Severity::Warning, "thing.sfp", 2,
                    "the phrase is 61 characters long; over 60 it crowds the board"},
-        BrokenCase{"WordOver18Characters",
+        BrokenCase{"WordTooWideForTheBoard",
                    [](const TempDir& d) {
-                       SetPhrases(d, {"Jack-in-the-Box-Se", "A Jack-in-the-Box-Set"});
+                       SetPhrases(d, {"Supercalifragilisticexpialidocio",
+                                      "A Supercalifragilisticexpialidocious Day"});
                    },
                    Severity::Warning, "thing.sfp", 2,
-                   "the word \"Jack-in-the-Box-Set\" has 19 characters; over 18 it runs into the "
-                   "gallows"},
+                   "the word \"Supercalifragilisticexpialidocious\" is too wide for the board: "
+                   "its last 2 characters run past the right edge and cannot be seen"},
         BrokenCase{"RepeatInCapitals",
                    [](const TempDir& d) {
                        SetPhrases(d, {"Caf\xE9", "Kite", "CAF\xC9"});

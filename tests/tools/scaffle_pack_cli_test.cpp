@@ -10,41 +10,12 @@
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/pack_fixture.h"
+#include "tests/tools/tool_run.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing::StartsWith;
-
-struct ToolRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the real scaffle-pack program.
-ToolRun RunTool(const std::vector<std::string>& args) {
-    TempDir capture;
-    std::string command = ShellQuoted(SCAFFLE_PACK_PATH);
-    for (const auto& arg : args) {
-        command += ' ';
-        command += ShellQuoted(arg);
-    }
-    command += " >";
-    command += ShellQuoted(capture.File("out"));
-    command += " 2>";
-    command += ShellQuoted(capture.File("err"));
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture.File("out")),
-            ReadBytes(capture.File("err"))};
-}
 
 ToolRun RunInProcess(const std::vector<std::string>& args) {
     std::ostringstream out, err;
@@ -82,9 +53,9 @@ TEST(ScafflePackProgramTest, RefusedBuildNamesFileAndLineAndExitsWith1) {
     EXPECT_EQ(build.exitCode, kExitProblems);
     EXPECT_EQ(build.out, "");
     EXPECT_EQ(build.err, "scaffle-pack: " + source.Path() +
-                             "/categories.txt:6: unknown category \"Television Shows\"; use one "
-                             "of \"Person\", \"Thing\", \"Place\", \"Movies\", \"T.V. Shows\"\n"
-                             "scaffle-pack: 1 problem found; nothing was written\n");
+                             "/categories.txt:6: error: unknown category \"Television Shows\"; use "
+                             "one of \"Person\", \"Thing\", \"Place\", \"Movies\", \"T.V. Shows\"\n"
+                             "scaffle-pack: 1 error; nothing was written\n");
     EXPECT_TRUE(Snapshot(program.Path()).empty());
 }
 
@@ -174,7 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ListWithoutDirectory", {"list"}, "list needs"},
         UsageCase{"ListWithTwoCategories", {"list", "a", "Movies", "Person"}, "list needs"},
         UsageCase{"UnknownOption", {"check", "--quiet", "build"}, "unknown option \"--quiet\""},
-        UsageCase{"EmptyArgument", {"check", ""}, "an argument is empty"}),
+        UsageCase{"EmptyArgument", {"check", ""}, "an argument is empty"},
+        UsageCase{
+            "StrictIsForBuildOnly", {"check", "--strict", "a"}, "unknown option \"--strict\""},
+        UsageCase{"GameWithoutValue", {"try", "src", "--game"}, "--game needs a value"},
+        UsageCase{"KeepWithEmptyValue", {"try", "--keep=", "src"}, "--keep needs a value"},
+        UsageCase{"TryWithoutSource", {"try", "--game", "g"}, "try needs SOURCE_DIR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A request for help, and a line that its text holds.
@@ -186,6 +162,13 @@ struct HelpCase {
 
 void PrintTo(const HelpCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+TEST(ScafflePackProgramTest, VersionGoesToStandardOutput) {
+    const ToolRun run = RunTool({"--version"});
+    EXPECT_EQ(run.exitCode, kExitOk);
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, StartsWith("scaffle-pack (Scaffle 95) " SCAFFLE_VERSION "\n"));
 }
 
 class ScafflePackHelpTest : public testing::TestWithParam<HelpCase> {};
@@ -204,12 +187,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HelpCase{"Overall", {"--help"}, "Usage: scaffle-pack COMMAND ARGUMENTS..."},
         HelpCase{"HelpCommand", {"help"}, "Usage: scaffle-pack COMMAND ARGUMENTS..."},
-        HelpCase{"Build", {"build", "--help"}, "Usage: scaffle-pack build SOURCE_DIR PROGRAM_DIR"},
+        HelpCase{"Build",
+                 {"build", "--help"},
+                 "Usage: scaffle-pack build [--strict] SOURCE_DIR PROGRAM_DIR"},
         HelpCase{"BuildAfterArguments",
                  {"build", "a", "-h"},
-                 "Usage: scaffle-pack build SOURCE_DIR PROGRAM_DIR"},
-        HelpCase{"Check", {"check", "--help"}, "Usage: scaffle-pack check PROGRAM_DIR"},
-        HelpCase{"HelpOnCheck", {"help", "check"}, "Usage: scaffle-pack check PROGRAM_DIR"},
+                 "Usage: scaffle-pack build [--strict] SOURCE_DIR PROGRAM_DIR"},
+        HelpCase{"Check", {"check", "--help"}, "Usage: scaffle-pack check DIR"},
+        HelpCase{"HelpOnCheck", {"help", "check"}, "Usage: scaffle-pack check DIR"},
+        HelpCase{"Try",
+                 {"try", "--help"},
+                 "Usage: scaffle-pack try [--game PATH] [--keep DIR] SOURCE_DIR"},
         HelpCase{"List", {"list", "--help"}, "Usage: scaffle-pack list PROGRAM_DIR [CATEGORY]"}),
     [](const auto& info) { return std::string(info.param.name); });
 

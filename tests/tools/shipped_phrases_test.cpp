@@ -6,7 +6,7 @@
 #include <map>
 
 #include "tools/scaffle_pack/pack_build.h"
-#include "tools/scaffle_pack/pack_check.h"
+#include "tools/scaffle_pack/phrase_warnings.h"
 
 namespace {
 

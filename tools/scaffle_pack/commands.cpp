@@ -4,10 +4,12 @@
 #include <optional>
 #include <ostream>
 
+#include "phrases/text_encoding.h"
 #include "tools/scaffle_pack/pack_build.h"
 #include "tools/scaffle_pack/pack_check.h"
 #include "tools/scaffle_pack/pack_files.h"
 #include "tools/scaffle_pack/pack_list.h"
+#include "tools/scaffle_pack/pack_try.h"
 
 namespace {
 
@@ -16,7 +18,8 @@ constexpr const char* kExitCodes =
     "  0  all went well (check: nothing wrong)\n"
     "  1  input refused, errors found, or a file could not be read or written\n"
     "  2  wrong usage, for example a missing argument\n"
-    "  3  check only: warnings, but no error\n";
+    "  3  check only: warnings, but no error\n"
+    "try ends with the game's own exit status once the game has started.\n";
 
 constexpr const char* kOverallHelp =
     "Usage: scaffle-pack COMMAND ARGUMENTS...\n"
@@ -24,16 +27,20 @@ constexpr const char* kOverallHelp =
     "phrase files it names, in the game's program directory.\n"
     "\n"
     "Commands:\n"
-    "  build SOURCE_DIR PROGRAM_DIR  make the data files from plain-text sources\n"
-    "  check PROGRAM_DIR             check the data files as the game will read them\n"
+    "  build [--strict] SOURCE_DIR PROGRAM_DIR  make the data files from plain-text sources\n"
+    "  check DIR                     check a program directory as the game will read it, or\n"
+    "                                a source folder as build will read it\n"
     "  list PROGRAM_DIR [CATEGORY]   print the phrases as text, one a line\n"
+    "  try [--game PATH] [--keep DIR] SOURCE_DIR\n"
+    "                                play a pack in a folder of its own, without touching\n"
+    "                                the game's data\n"
     "\n"
     "Run \"scaffle-pack COMMAND --help\" for the details of a command, \"scaffle-pack\n"
     "--version\" for the version.\n"
     "\n";
 
 constexpr const char* kBuildHelp =
-    "Usage: scaffle-pack build SOURCE_DIR PROGRAM_DIR\n"
+    "Usage: scaffle-pack build [--strict] SOURCE_DIR PROGRAM_DIR\n"
     "Makes sfcat.sfc and the phrase files in PROGRAM_DIR (created when missing) from the\n"
     "plain-text sources in SOURCE_DIR.\n"
     "\n"
@@ -48,37 +55,53 @@ constexpr const char* kBuildHelp =
     "\n"
     "The files are written in Windows-1252, in fixed records padded with spaces. When\n"
     "PROGRAM_DIR already holds a category file, its sound setting is kept; otherwise sounds are\n"
-    "\"On\". Each file is replaced whole, and the category file last.\n"
+    "\"On\". Only sfcat.sfc and the phrase files it names are written: each is first written\n"
+    "beside its place and only then, all at once, put in place, the category file last.\n"
     "\n"
-    "Nothing is written when any of these is found; each is reported as FILE:LINE: problem:\n"
-    "  - a phrase over 100 bytes in Windows-1252, a character Windows-1252 cannot hold, a tab\n"
+    "Nothing is written when any of these is found; each is reported as\n"
+    "FILE:LINE: error: problem (FILE:LINE:COLUMN for a character):\n"
+    "  - a line that is not UTF-8, a character Windows-1252 cannot hold (every one of the\n"
+    "    line, with its column and code point), a tab, a phrase over 100 bytes in Windows-1252\n"
     "  - an unknown category name, or a name over 30 bytes\n"
     "  - a phrase file name that is unsafe (absolute, a drive, a \"..\" step, not plain ASCII,\n"
-    "    a character Windows forbids, the category file itself) or over 60 bytes\n"
+    "    a character Windows forbids, a name Windows keeps for a device such as \"aux\" or\n"
+    "    \"con.sfp\", the category file itself) or over 60 bytes\n"
+    "  - a phrase file name that would replace one of the game's own files (its programs,\n"
+    "    its wave files, README, LICENSE), a source, or a file in PROGRAM_DIR that is no\n"
+    "    phrase file of its pack\n"
+    "  - PROGRAM_DIR being SOURCE_DIR\n"
     "  - a phrase that repeats, in capitals, another of its category\n"
-    "  - a missing or empty phrase source\n"
+    "  - a missing or empty phrase source (with the name you may have meant)\n"
     "  - more than 32767 records in one file\n"
+    "Warnings, the same as check gives, are reported as FILE:LINE: warning: problem; the files\n"
+    "are still written unless --strict is given:\n"
+    "  --strict  refuse the build when there is any warning (exit status 1)\n"
     "\n";
 
 constexpr const char* kCheckHelp =
-    "Usage: scaffle-pack check PROGRAM_DIR\n"
-    "Checks sfcat.sfc and the phrase files in PROGRAM_DIR as the game will read them, and\n"
-    "prints a summary line per category: its records and its phrases. Reads only.\n"
+    "Usage: scaffle-pack check DIR\n"
+    "When DIR holds categories.txt, checks the sources there as build reads them and names\n"
+    "their lines (FILE:LINE: error: or warning:). Otherwise checks sfcat.sfc and the phrase\n"
+    "files in the program directory DIR as the game will read them, and names their records\n"
+    "(FILE: record N: error: or warning:). Either way, prints a summary line per category:\n"
+    "its records and its phrases. Reads only.\n"
     "\n"
-    "Errors (the game would fail or never show something):\n"
+    "Errors (the game would fail or never show something): those of build for sources; for a\n"
+    "program directory:\n"
     "  - a file that is missing, empty, not a whole number of records (190 bytes for the\n"
-    "    category file, 100 for a phrase file), or over 32767 records\n"
+    "    category file, 100 for a phrase file), over 32767 records, or not a regular file\n"
     "  - an unknown category name\n"
     "  - an unsafe phrase file name, or a phrase file that leads out of PROGRAM_DIR\n"
     "  - a blank phrase\n"
-    "Warnings (the game runs, but players may notice):\n"
+    "Warnings (the game runs, but players may notice), the ones that matter in play first:\n"
+    "  - a word too wide for the board, measured in the board's font as the board lays it out:\n"
+    "    its last letters run past the board's right edge and cannot be seen\n"
+    "  - a phrase over 60 characters: it crowds the board\n"
     "  - a phrase without any letter A to Z (nothing to guess)\n"
-    "  - a phrase over 60 characters, or a word over 18 characters: too long for the board\n"
     "  - a phrase that repeats, in capitals, another of its category\n"
     "  - a control character, or a byte that Windows-1252 leaves undefined\n"
     "  - a sound setting other than \"On\", \"Off\" or blank (it reads as Off)\n"
     "  - one of the five categories carried by no record\n"
-    "Each is reported as FILE: record N: error: problem (or warning:).\n"
     "\n";
 
 constexpr const char* kListHelp =
@@ -89,13 +112,36 @@ constexpr const char* kListHelp =
     "\"Place\", \"Movies\" or \"T.V. Shows\". Reads only.\n"
     "\n";
 
+constexpr const char* kTryHelp =
+    "Usage: scaffle-pack try [--game PATH] [--keep DIR] SOURCE_DIR\n"
+    "Builds the pack of SOURCE_DIR into a new temporary folder, puts a copy of the game and\n"
+    "its wave files beside it, starts the game there and waits for it to end; then removes\n"
+    "the folder. The game's own folder and data are never written. A pack with errors is\n"
+    "refused before anything starts; warnings are printed.\n"
+    "\n"
+    "  --game PATH  the game program to play with (its wave files are taken from its\n"
+    "               folder); by default the scaffle95 beside scaffle-pack\n"
+    "  --keep DIR   build into DIR instead, and leave it there afterwards\n"
+    "\n"
+    "The exit status is the game's own once it has started.\n"
+    "\n";
+
+const char* HelpOf(const std::string& command) {
+    return command == "build"   ? kBuildHelp
+           : command == "check" ? kCheckHelp
+           : command == "list"  ? kListHelp
+           : command == "try"   ? kTryHelp
+                                : nullptr;
+}
+
 bool IsHelp(const std::string& arg) {
     return arg == "--help" || arg == "-h";
 }
 
 int Usage(std::ostream& err, const std::string& problem, const std::string& command) {
-    err << "scaffle-pack: " << problem << "; run \"scaffle-pack " << command
-        << (command.empty() ? "" : " ") << "--help\" for how to use it\n";
+    err << "scaffle-pack: " << PrintableFileName(problem) << "; run \"scaffle-pack "
+        << PrintableFileName(command) << (command.empty() ? "" : " ")
+        << "--help\" for how to use it\n";
     return kExitUsage;
 }
 
@@ -108,24 +154,36 @@ std::string Plural(long count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-int Build(const std::string& sourceDir, const std::string& programDir, std::ostream& out,
-          std::ostream& err) {
-    const BuildOutcome outcome = BuildPack(sourceDir, programDir);
-    Report(outcome.findings, false, err);
-    if (!outcome.findings.empty()) {
-        const long refusals = static_cast<long>(outcome.findings.size());
-        err << "scaffle-pack: " << Plural(refusals, "problem", "problems")
-            << " found; nothing was written\n";
+int Build(const std::string& sourceDir, const std::string& programDir, bool strict,
+          std::ostream& out, std::ostream& err) {
+    const BuildOutcome outcome = BuildPack(sourceDir, programDir, BuildOptions{strict});
+    Report(outcome.findings, true, err);
+    if (!outcome.built) {
+        const long errors = CountErrors(outcome.findings);
+        const long warnings = CountWarnings(outcome.findings);
+        if (!outcome.replaced.empty())
+            err << "scaffle-pack: the build failed after it had replaced some files\n";
+        else if (errors == 0)
+            err << "scaffle-pack: " << Plural(warnings, "warning", "warnings")
+                << " and --strict; nothing was written\n";
+        else
+            err << "scaffle-pack: " << Plural(errors, "error", "errors")
+                << (warnings > 0 ? ", " + Plural(warnings, "warning", "warnings") : "")
+                << "; nothing was written\n";
         return kExitProblems;
     }
     long phrases = 0;
     for (const auto& file : outcome.plan.phraseFiles)
         phrases += static_cast<long>(file.phrases.size());
-    out << "Wrote " << DataPaths(TidyDirectory(programDir)).CategoryFile() << " ("
-        << Plural(static_cast<long>(outcome.plan.categories.size()), "record", "records")
+    out << "Wrote " << PrintableFileName(DataPaths(TidyDirectory(programDir)).CategoryFile())
+        << " (" << Plural(static_cast<long>(outcome.plan.categories.size()), "record", "records")
         << ", sounds " << outcome.soundSetting << (outcome.settingKept ? ", kept" : "") << ") and "
         << Plural(static_cast<long>(outcome.plan.phraseFiles.size()), "phrase file", "phrase files")
-        << " (" << Plural(phrases, "phrase", "phrases") << ")\n";
+        << " (" << Plural(phrases, "phrase", "phrases") << ")";
+    const long warnings = CountWarnings(outcome.findings);
+    if (warnings > 0)
+        out << "; " << Plural(warnings, "warning", "warnings");
+    out << "\n";
     return kExitOk;
 }
 
@@ -140,7 +198,8 @@ int Check(const std::string& programDir, std::ostream& out, std::ostream& err) {
     }
     const long errors = CountErrors(report.findings);
     const long warnings = CountWarnings(report.findings);
-    out << TidyDirectory(programDir) << ": " << Plural(phrases, "phrase", "phrases") << "; ";
+    out << PrintableFileName(TidyDirectory(programDir)) << ": "
+        << Plural(phrases, "phrase", "phrases") << "; ";
     if (errors == 0 && warnings == 0) {
         out << "no problem found\n";
         return kExitOk;
@@ -166,27 +225,55 @@ int RunScafflePack(const std::vector<std::string>& args, std::ostream& out, std:
         return Usage(err, "no command given", "");
     const std::string& command = args[0];
     if (IsHelp(command) || command == "help") {
-        if (args.size() >= 2 && (args[1] == "build" || args[1] == "check" || args[1] == "list"))
+        if (args.size() >= 2 && HelpOf(args[1]))
             return RunScafflePack({args[1], "--help"}, out, err);
         out << kOverallHelp << kExitCodes;
         return kExitOk;
     }
-    const char* help = command == "build"   ? kBuildHelp
-                       : command == "check" ? kCheckHelp
-                       : command == "list"  ? kListHelp
-                                            : nullptr;
+    const char* help = HelpOf(command);
     if (!help)
         return Usage(err, "unknown command \"" + command + "\"", "");
 
+    // Options of each command; the ones that take a value take it as "--opt VALUE" or
+    // "--opt=VALUE".
+    bool strict = false;
+    TryOptions tryOptions;
     std::vector<std::string> operands;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (IsHelp(args[i])) {
+        const std::string& arg = args[i];
+        if (IsHelp(arg)) {
             out << help << kExitCodes;
             return kExitOk;
         }
-        if (args[i].size() > 1 && args[i].front() == '-')
-            return Usage(err, "unknown option \"" + args[i] + "\"", command);
-        operands.push_back(args[i]);
+        if (arg == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        }
+        if (arg.size() <= 1 || arg.front() != '-') {
+            operands.push_back(arg);
+            continue;
+        }
+        if (command == "build" && arg == "--strict") {
+            strict = true;
+            continue;
+        }
+        std::string* value = nullptr;
+        std::string name = arg.substr(0, arg.find('='));
+        if (command == "try" && name == "--game")
+            value = &tryOptions.game;
+        else if (command == "try" && name == "--keep")
+            value = &tryOptions.keep;
+        if (!value)
+            return Usage(err, "unknown option \"" + name + "\"", command);
+        if (arg.find('=') != std::string::npos) {
+            *value = arg.substr(arg.find('=') + 1);
+        } else if (i + 1 < args.size()) {
+            *value = args[++i];
+        } else {
+            return Usage(err, name + " needs a value", command);
+        }
+        if (value->empty())
+            return Usage(err, name + " needs a value", command);
     }
     for (const auto& operand : operands) {
         if (operand.empty())
@@ -196,12 +283,17 @@ int RunScafflePack(const std::vector<std::string>& args, std::ostream& out, std:
     if (command == "build") {
         if (operands.size() != 2)
             return Usage(err, "build needs SOURCE_DIR and PROGRAM_DIR", command);
-        return Build(operands[0], operands[1], out, err);
+        return Build(operands[0], operands[1], strict, out, err);
     }
     if (command == "check") {
         if (operands.size() != 1)
-            return Usage(err, "check needs PROGRAM_DIR and nothing else", command);
+            return Usage(err, "check needs one folder and nothing else", command);
         return Check(operands[0], out, err);
+    }
+    if (command == "try") {
+        if (operands.size() != 1)
+            return Usage(err, "try needs SOURCE_DIR and nothing else", command);
+        return TryPack(operands[0], tryOptions, out, err);
     }
     if (operands.empty() || operands.size() > 2)
         return Usage(err, "list needs PROGRAM_DIR and at most one CATEGORY", command);

@@ -14,10 +14,11 @@ struct Finding {
     long line = 0;     // 1-based line of a text source; 0 when none
     long record = 0;   // 1-based record of a data file; 0 when none
     std::string message;
+    long column = 0;  // 1-based column of the line, in characters; 0 when none
 };
 
-// "FILE:LINE: message" or "FILE: record N: message"; with labelled, the message is preceded by
-// "error: " or "warning: ".
+// "FILE:LINE: message", "FILE:LINE:COLUMN: message" or "FILE: record N: message"; with labelled,
+// the message is preceded by "error: " or "warning: ".
 std::string FormatFinding(const Finding& finding, bool labelled);
 
 long CountErrors(const std::vector<Finding>& findings);

@@ -11,7 +11,9 @@
 #include "phrases/phrase_file_name.h"
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
+#include "tools/scaffle_pack/pack_build.h"
 #include "tools/scaffle_pack/pack_files.h"
+#include "tools/scaffle_pack/phrase_warnings.h"
 
 namespace fs = std::filesystem;
 
@@ -32,21 +34,17 @@ class PackChecker {
     CheckReport Run() {
         const std::string path = paths_.CategoryFile();
         std::string problem;
-        const auto bytes = ReadWholeFile(path, problem);
-        if (!bytes) {
+        const auto start = ReadFileStart(path, MaxBytes(CategoryRecord::kLength), problem);
+        if (!start) {
             Add(Severity::Error, path, 0, "cannot read the category file: " + problem);
         } else {
-            CheckCategoryFile(path, *bytes);
+            CheckCategoryFile(path, *start);
         }
         for (const Category& category : kCategories)
             report_.summaries.push_back(Summarise(std::string(category.name)));
         for (auto& summary : report_.summaries) {
-            if (summary.records == 0 && bytes && !bytes->empty()) {
-                Add(Severity::Warning, path, 0,
-                    "no record carries the category \"" + summary.name + "\"; a game with only \"" +
-                        std::string(FindCategory(summary.name)->caption) +
-                        "\" selected finds no phrase");
-            }
+            if (summary.records == 0 && start && !start->bytes.empty())
+                Add(Severity::Warning, path, 0, NoRecordCarriesProblem(summary.name));
         }
         return std::move(report_);
     }
@@ -58,38 +56,44 @@ class PackChecker {
         std::string fileKey;  // empty when the name is unsafe
     };
 
+    // What the game reads of a file at most; the rest is only counted.
+    static std::size_t MaxBytes(std::size_t recordLength) {
+        return static_cast<std::size_t>(kMostRecords) * recordLength;
+    }
+
     void Add(Severity severity, const std::string& file, long record, std::string message) {
         report_.findings.push_back({severity, file, 0, record, std::move(message)});
     }
 
-    // Splits bytes into records, reporting a bad length; a partial record is checked as the
-    // game reads it, padded with spaces.
-    std::vector<std::string_view> Records(const std::string& path, std::string_view bytes,
+    // Splits the records the game reads from the start of a file, reporting a bad length; a
+    // partial record is checked as the game reads it, padded with spaces.
+    std::vector<std::string_view> Records(const std::string& path, const FileStart& file,
                                           std::size_t length, const char* what) {
         std::vector<std::string_view> records;
-        if (bytes.empty()) {
+        if (file.length == 0) {
             Add(Severity::Error, path, 0, std::string("the file holds no ") + what);
             return records;
         }
-        if (bytes.size() % length != 0) {
-            Add(Severity::Error, path, static_cast<long>(bytes.size() / length) + 1,
-                "the file is " + std::to_string(bytes.size()) + " bytes long, not a whole number " +
+        if (file.length % length != 0) {
+            Add(Severity::Error, path, static_cast<long>(file.length / length) + 1,
+                "the file is " + std::to_string(file.length) + " bytes long, not a whole number " +
                     "of " + std::to_string(length) +
                     "-byte records, so its last record is partial");
         }
+        const std::string_view bytes = file.bytes;
         for (std::size_t at = 0; at < bytes.size(); at += length)
             records.push_back(bytes.substr(at, length));
-        if (static_cast<long>(records.size()) > kMostRecords) {
+        const std::uint64_t held = (file.length + length - 1) / length;
+        if (held > static_cast<std::uint64_t>(kMostRecords)) {
             Add(Severity::Error, path, 0,
-                "the file holds " + std::to_string(records.size()) +
-                    " records; the game reads at most " + std::to_string(kMostRecords));
-            records.resize(kMostRecords);
+                "the file holds " + std::to_string(held) + " records; the game reads at most " +
+                    std::to_string(kMostRecords));
         }
         return records;
     }
 
-    void CheckCategoryFile(const std::string& path, std::string_view bytes) {
-        const auto records = Records(path, bytes, CategoryRecord::kLength, "category record");
+    void CheckCategoryFile(const std::string& path, const FileStart& file) {
+        const auto records = Records(path, file, CategoryRecord::kLength, "category record");
         for (std::size_t i = 0; i < records.size(); ++i) {
             const long number = static_cast<long>(i) + 1;
             const CategoryRecord record = CategoryRecord::Parse(records[i]);
@@ -112,6 +116,11 @@ class PackChecker {
                 records_.push_back({number, record.Category, ""});
                 continue;
             }
+            if (auto reserved = WindowsReservedStep(record.PhraseFile)) {
+                Add(Severity::Error, path, number,
+                    "the phrase file name " + Quoted(record.PhraseFile) + " uses " +
+                        Quoted(*reserved) + ", a name Windows keeps for a device");
+            }
             const std::string key = PhraseFileKey(record.PhraseFile);
             if (!phraseFiles_.contains(key))
                 phraseFiles_[key] = CheckPhraseFile(location.path);
@@ -119,39 +128,28 @@ class PackChecker {
         }
     }
 
-    // True when path, with links followed, lies inside the program directory.
-    bool InsideDirectory(const std::string& path) {
-        std::error_code error;
-        const fs::path root = fs::weakly_canonical(directory_, error);
-        const fs::path target = fs::weakly_canonical(path, error);
-        if (error)
-            return true;  // nothing to follow; the read reports what is wrong
-        const auto relative = target.lexically_relative(root);
-        return !relative.empty() && *relative.begin() != "..";
-    }
-
     PhraseFileReport CheckPhraseFile(const std::string& path) {
         PhraseFileReport file;
-        if (!InsideDirectory(path)) {
+        if (!SpecialFileProblem(path) && LeadsOutOf(directory_, path)) {
             Add(Severity::Error, path, 0,
                 "the phrase file is a link that leads out of the program directory");
             return file;
         }
         std::string problem;
-        const auto bytes = ReadWholeFile(path, problem);
-        if (!bytes) {
+        const auto start = ReadFileStart(path, MaxBytes(PhraseRecord::kLength), problem);
+        if (!start) {
             Add(Severity::Error, path, 0, "cannot read the phrase file: " + problem);
             return file;
         }
         file.readable = true;
-        const auto records = Records(path, *bytes, PhraseRecord::kLength, "phrase");
+        const auto records = Records(path, *start, PhraseRecord::kLength, "phrase");
         std::map<std::string, long> firstRecord;
         for (std::size_t i = 0; i < records.size(); ++i) {
             const long number = static_cast<long>(i) + 1;
             const std::string phrase = PhraseRecord::Parse(records[i]).PhraseText;
             const std::string upper = Cp1252ToUpper(phrase);
             file.upperPhrases.push_back(upper);
-            CheckPhrase(path, number, phrase, upper);
+            CheckPhrase(path, number, phrase);
             const auto [first, isNew] = firstRecord.try_emplace(upper, number);
             if (!isNew && !phrase.empty()) {
                 Add(Severity::Warning, path, number,
@@ -163,12 +161,13 @@ class PackChecker {
         return file;
     }
 
-    void CheckPhrase(const std::string& path, long number, const std::string& phrase,
-                     const std::string& upper) {
+    void CheckPhrase(const std::string& path, long number, const std::string& phrase) {
         if (phrase.empty()) {
             Add(Severity::Error, path, number, "the phrase is blank");
             return;
         }
+        for (auto& warning : PhraseWarnings(phrase))
+            Add(Severity::Warning, path, number, std::move(warning));
         for (char c : phrase) {
             const auto byte = static_cast<unsigned char>(c);
             if (IsControlCharacter(c)) {
@@ -183,29 +182,6 @@ class PackChecker {
                         ", which Windows-1252 leaves undefined");
                 break;
             }
-        }
-        if (std::none_of(upper.begin(), upper.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-            Add(Severity::Warning, path, number,
-                "the phrase " + Quoted(phrase) +
-                    " holds no letter A to Z, so there is nothing to guess");
-        }
-        if (phrase.size() > kLongPhraseCharacters) {
-            Add(Severity::Warning, path, number,
-                "the phrase is " + std::to_string(phrase.size()) + " characters long; over " +
-                    std::to_string(kLongPhraseCharacters) + " it crowds the board");
-        }
-        std::size_t start = 0;
-        while (start < phrase.size()) {
-            std::size_t end = phrase.find(' ', start);
-            if (end == std::string::npos)
-                end = phrase.size();
-            if (end - start > kLongWordCharacters) {
-                Add(Severity::Warning, path, number,
-                    "the word " + Quoted(phrase.substr(start, end - start)) + " has " +
-                        std::to_string(end - start) + " characters; over " +
-                        std::to_string(kLongWordCharacters) + " it runs into the gallows");
-            }
-            start = end + 1;
         }
     }
 
@@ -247,6 +223,31 @@ class PackChecker {
 
 }  // namespace
 
-CheckReport CheckPack(const std::string& programDir) {
-    return PackChecker(programDir).Run();
+bool IsSourceFolder(const std::string& folder) {
+    std::error_code error;
+    return fs::exists(PhraseFilePath(TidyDirectory(folder), kCategorySourceName), error);
+}
+
+CheckReport CheckPack(const std::string& folder) {
+    if (!IsSourceFolder(folder))
+        return PackChecker(folder).Run();
+
+    // Sources: the findings of a build, and the summary of what it would write.
+    CheckReport report;
+    const PackPlan plan = PlanPack(folder, report.findings);
+    for (const Category& category : kCategories) {
+        const std::string name(category.name);
+        CategorySummary summary{name};
+        std::set<std::size_t> filesDone;
+        for (std::size_t i = 0; i < plan.categories.size(); ++i) {
+            if (plan.categories[i].Category != name)
+                continue;
+            ++summary.records;
+            if (filesDone.insert(plan.fileOfCategory[i]).second)
+                summary.phrases +=
+                    static_cast<long>(plan.phraseFiles[plan.fileOfCategory[i]].phrases.size());
+        }
+        report.summaries.push_back(summary);
+    }
+    return report;
 }

@@ -6,11 +6,6 @@
 
 #include "tools/scaffle_pack/findings.h"
 
-// Phrases longer than this wrap into so many board lines that they crowd the score line.
-inline constexpr std::size_t kLongPhraseCharacters = 60;
-// A word is never broken; a longer one runs past the end of its line into the gallows picture.
-inline constexpr std::size_t kLongWordCharacters = 18;
-
 struct CategorySummary {
     std::string name;  // one of the five category names
     long records = 0;  // category records that carry the name
@@ -18,10 +13,14 @@ struct CategorySummary {
 };
 
 struct CheckReport {
-    std::vector<Finding> findings;           // record numbers, not lines
+    std::vector<Finding> findings;           // records of data files, or lines of sources
     std::vector<CategorySummary> summaries;  // the five categories, in the dialog's order
 };
 
-// Checks the category file and the phrase files in programDir as the game will read them.
-// Reads only; never creates or changes a file.
-CheckReport CheckPack(const std::string& programDir);
+// Checks the category file and the phrase files in programDir as the game will read them; or,
+// when the folder holds categories.txt, the text sources in it as build reads them. Reads
+// only; never creates or changes a file.
+CheckReport CheckPack(const std::string& folder);
+
+// True when folder holds the sources of a pack (a categories.txt) rather than its data files.
+bool IsSourceFolder(const std::string& folder);

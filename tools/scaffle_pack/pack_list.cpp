@@ -11,21 +11,22 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
     auto fail = [&](const std::string& file, long record, std::string message) {
         result.findings.push_back({Finding::Severity::Error, file, 0, record, std::move(message)});
     };
-    const DataPaths paths(TidyDirectory(programDir));
+    const std::string directory = TidyDirectory(programDir);
+    const DataPaths paths(directory);
     const std::string path = paths.CategoryFile();
 
     std::optional<std::string> wanted;
     if (category) {
-        std::string problem;
-        wanted = EncodeSourceText(*category, problem);
+        std::vector<CharacterProblem> problems;
+        wanted = EncodeSourceText(SourceLine{0, *category}, problems);
         if (!wanted) {
-            fail(path, 0, "no category can be called " + *category);
+            fail(path, 0, "no category can be called that: " + problems.front().message);
             return result;
         }
     }
 
     std::string problem;
-    const auto bytes = ReadWholeFile(path, problem);
+    const auto bytes = ReadRecordsTheGameReads(path, CategoryRecord::kLength, problem);
     if (!bytes) {
         fail(path, 0, "cannot read the category file: " + problem);
         return result;
@@ -47,7 +48,12 @@ ListResult ListPack(const std::string& programDir, const std::optional<std::stri
             continue;
         }
         const std::string& phrasePath = location.path;
-        const auto phrases = ReadWholeFile(phrasePath, problem);
+        if (!SpecialFileProblem(phrasePath) && LeadsOutOf(directory, phrasePath)) {
+            fail(phrasePath, 0,
+                 "the phrase file is a link that leads out of the program directory");
+            continue;
+        }
+        const auto phrases = ReadRecordsTheGameReads(phrasePath, PhraseRecord::kLength, problem);
         if (!phrases) {
             fail(phrasePath, 0, "cannot read the phrase file: " + problem);
             continue;

@@ -1,0 +1,192 @@
+// What build and check print for a pack source, line by line: the same findings, on the same
+// source lines, in the same words.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/support/data_files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/pack_fixture.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+using testing::EndsWith;
+
+struct MessageCase {
+    const char* name;
+    SourceFiles changes;  // over FiveCategorySources; an empty text removes the file
+    int buildExit;
+    int checkExit;
+    std::string err;  // every finding line; "SRC" stands for the source folder
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PackMessagesTest : public testing::TestWithParam<MessageCase> {};
+
+// The finding lines of err: without the closing count, which differs between the commands.
+std::string Findings(const std::string& err) {
+    return std::regex_replace(err, std::regex("scaffle-pack: [0-9]+ (error|warning)[^\n]*\n$"), "");
+}
+
+TEST_P(PackMessagesTest, BuildAndCheckPrintTheSameLines) {
+    TempDir source, program;
+    SourceFiles sources = FiveCategorySources();
+    for (const auto& [file, text] : GetParam().changes) {
+        if (text.empty())
+            sources.erase(file);
+        else
+            sources[file] = text;
+    }
+    WriteSources(source.Path(), sources);
+    const std::string expected =
+        std::regex_replace(GetParam().err, std::regex("SRC"), source.Path());
+
+    const ToolRun build = RunTool({"build", source.Path(), program.Path()});
+    EXPECT_EQ(build.exitCode, GetParam().buildExit);
+    EXPECT_EQ(Findings(build.err), expected);
+
+    const ToolRun check = RunTool({"check", source.Path()});
+    EXPECT_EQ(check.exitCode, GetParam().checkExit);
+    EXPECT_EQ(check.err, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, PackMessagesTest,
+    testing::Values(
+        MessageCase{
+            "WordTooWideForTheBoard",
+            {{"person.sfp.txt", "Albert Einstein\nMary Supercalifragilisticexpialidocious\n"}},
+            0,
+            3,
+            "scaffle-pack: SRC/person.sfp.txt:2: warning: the word "
+            "\"Supercalifragilisticexpialidocious\" is too wide for the board: its last 2 "
+            "characters run past the right edge and cannot be seen\n"},
+        // Hidden letters show as "_ ", so 33 of any letter but M and W fit, and 34 do not.
+        MessageCase{"WordOf33LettersFits",
+                    {{"person.sfp.txt", "Albert Einstein\nMary " + std::string(33, 'e') + "\n"}},
+                    0,
+                    0,
+                    ""},
+        MessageCase{"WordOf34LettersDoesNot",
+                    {{"person.sfp.txt", "Albert Einstein\nMary " + std::string(34, 'e') + "\n"}},
+                    0,
+                    3,
+                    "scaffle-pack: SRC/person.sfp.txt:2: warning: the word \"" +
+                        std::string(34, 'e') +
+                        "\" is too wide for the board: its last character runs past the right "
+                        "edge and cannot be seen\n"},
+        MessageCase{"WideLettersShownOnceGuessedRunOffSooner",
+                    {{"person.sfp.txt", "Albert Einstein\nMary " + std::string(33, 'W') + "\n"}},
+                    0,
+                    3,
+                    "scaffle-pack: SRC/person.sfp.txt:2: warning: the word \"" +
+                        std::string(33, 'W') +
+                        "\" is too wide for the board: its last character runs past the right "
+                        "edge and cannot be seen\n"},
+        MessageCase{"LongPhrase",
+                    {{"thing.sfp.txt",
+                      "Umbrella\n# long ones\nA Very Long Phrase That Goes On And On And On Past "
+                      "Sixty Sign\n"}},
+                    0,
+                    3,
+                    "scaffle-pack: SRC/thing.sfp.txt:3: warning: the phrase is 61 characters long; "
+                    "over 60 it crowds the board\n"},
+        MessageCase{"TwoBadCharactersInOneLineAfterComments",
+                    {{"place.sfp.txt", "# Polish cities\n\nOslo\n Łódź\n"}},
+                    1,
+                    1,
+                    "scaffle-pack: SRC/place.sfp.txt:4:2: error: \"Ł\" (U+0141) has no "
+                    "Windows-1252 form\n"
+                    "scaffle-pack: SRC/place.sfp.txt:4:5: error: \"ź\" (U+017A) has no "
+                    "Windows-1252 form\n"},
+        MessageCase{
+            "NearMissFileName",
+            {{"categories.txt",
+              "Person | person.sfp\nThing | thing.sfp\nPlace | places.sfp\n"
+              "Movies | movies.sfp\nT.V. Shows | tv.sfp\n"}},
+            1,
+            1,
+            "scaffle-pack: SRC/categories.txt:3: error: the phrases of places.sfp cannot be "
+            "read from SRC/places.sfp.txt: there is no such file; did you mean "
+            "\"place.sfp\", whose phrases are in place.sfp.txt?\n"},
+        MessageCase{
+            "NearMissInLetterCase",
+            {{"categories.txt",
+              "Person | Person.SFP\nThing | thing.sfp\nPlace | place.sfp\n"
+              "Movies | movies.sfp\nT.V. Shows | tv.sfp\n"}},
+            1,
+            1,
+            "scaffle-pack: SRC/categories.txt:1: error: the phrases of Person.SFP cannot be "
+            "read from SRC/Person.SFP.txt: there is no such file; did you mean "
+            "\"person.sfp\", whose phrases are in person.sfp.txt?\n"},
+        MessageCase{"SourceNameGivenForThePhraseFile",
+                    {{"categories.txt",
+                      "Person | person.sfp\nThing | thing.sfp\nPlace | place.sfp\n"
+                      "Movies | movies.sfp.txt\nT.V. Shows | tv.sfp\n"}},
+                    1,
+                    1,
+                    "scaffle-pack: SRC/categories.txt:4: error: the phrase file name "
+                    "\"movies.sfp.txt\" is the name of a file in the source folder; did you mean "
+                    "\"movies.sfp\", whose phrases are in movies.sfp.txt?\n"
+                    "scaffle-pack: SRC/categories.txt: warning: no record carries the category "
+                    "\"Movies\"; a game with only \"Movies\" selected finds no phrase\n"},
+        MessageCase{"NoSuggestionWhenTwoAreAsNear",
+                    {{"categories.txt",
+                      "Person | person.sfp\nThing | thing.sfp\nPlace | place.sfp\n"
+                      "Movies | movies.sfp\nT.V. Shows | tv.sfp\nPlace | pla.sfp\n"},
+                     {"plan.sfp.txt", "Oslo\n"},
+                     {"plat.sfp.txt", "Rome\n"}},
+                    1,
+                    1,
+                    "scaffle-pack: SRC/categories.txt:6: error: the phrases of pla.sfp cannot be "
+                    "read from SRC/pla.sfp.txt: there is no such file\n"},
+        MessageCase{"ErrorsAndWarningsInLineOrder",
+                    {{"tv.sfp.txt",
+                      "# one\nFriends\n\xC3\x28oops\nI Love Lucy And Everybody Loves Raymond And "
+                      "Seinfeld Too, Oh!!\n\"...\"\n"}},
+                    1,
+                    1,
+                    "scaffle-pack: SRC/tv.sfp.txt:3:1: error: not UTF-8: the byte 0xC3 at byte "
+                    "offset 14 of the file starts no UTF-8 character; save the file as UTF-8\n"
+                    "scaffle-pack: SRC/tv.sfp.txt:4: warning: the phrase is 62 characters long; "
+                    "over 60 it crowds the board\n"
+                    "scaffle-pack: SRC/tv.sfp.txt:5: warning: the phrase \"\"...\"\" holds no "
+                    "letter A to Z, so there is nothing to guess\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PackMessagesTest, BuildWithWarningsWritesAndCountsThem) {
+    TempDir source, program;
+    SourceFiles sources = FiveCategorySources();
+    sources["thing.sfp.txt"] = "Umbrella\n12345\n";
+    WriteSources(source.Path(), sources);
+    const ToolRun build = RunTool({"build", source.Path(), program.Path()});
+    EXPECT_EQ(build.exitCode, 0);
+    EXPECT_THAT(build.out, EndsWith(" and 5 phrase files (10 phrases); 1 warning\n"));
+    EXPECT_EQ(ReadBytes(program.File("sfcat.sfc")).size(), 5u * 190);
+}
+
+TEST(PackMessagesTest, StrictBuildRefusesWarningsAndWritesNothing) {
+    TempDir source, program;
+    SourceFiles sources = FiveCategorySources();
+    sources["thing.sfp.txt"] = "Umbrella\n12345\n";
+    WriteSources(source.Path(), sources);
+    const ToolRun build = RunTool({"build", "--strict", source.Path(), program.Path()});
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_EQ(build.out, "");
+    EXPECT_EQ(build.err, "scaffle-pack: " + source.Path() +
+                             "/thing.sfp.txt:2: warning: the phrase \"12345\" holds no letter A to "
+                             "Z, so there is nothing to guess\n"
+                             "scaffle-pack: 1 warning and --strict; nothing was written\n");
+    EXPECT_TRUE(Snapshot(program.Path()).empty());
+
+    // Without warnings --strict builds as usual.
+    WriteSources(source.Path(), FiveCategorySources());
+    EXPECT_EQ(RunTool({"build", source.Path(), "--strict", program.Path()}).exitCode, 0);
+}
+
+}  // namespace

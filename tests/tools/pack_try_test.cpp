@@ -1,0 +1,163 @@
+// scaffle-pack try, with a script standing in for the game: it records the files of the program
+// directory it was started in and ends with a chosen status.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/data_files.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/pack_fixture.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+constexpr const char* kFakeGame =
+    "#!/bin/sh\n"
+    "here=$(cd \"$(dirname \"$0\")\" && pwd)\n"
+    "echo \"$here\" >\"$TRY_RECORD.dir\"\n"
+    "ls -A \"$here\" >\"$TRY_RECORD\"\n"
+    "cp \"$here/sfcat.sfc\" \"$TRY_RECORD.sfc\"\n"
+    "if [ -n \"$TRY_WAIT\" ]; then\n"
+    "    trap 'echo TERM >>\"$TRY_RECORD.signal\"; exit 9' TERM\n"
+    "    : >\"$TRY_WAIT\"\n"
+    "    while :; do sleep 0.05; done\n"
+    "fi\n"
+    "exit \"${TRY_STATUS:-0}\"\n";
+
+// A game folder as an install leaves it: the game, its wave files and its own pack.
+struct TryScene {
+    TempDir game, source, record, tmp;
+
+    TryScene() {
+        WriteBytes(game.File("fake-game"), kFakeGame);
+        fs::permissions(game.File("fake-game"), fs::perms::owner_all);
+        for (const char* wave : {"draw.wav", "clap.wav", "dead.wav"})
+            WriteBytes(game.File(wave), std::string("RIFF ") + wave);
+        WriteBytes(game.File("sfcat.sfc"), CategoryFileBytes({{"Person", "own.sfp", "Off"}}));
+        WriteBytes(game.File("own.sfp"), PhraseFileBytes({"Shipped Phrase"}));
+        WriteSources(source.Path(), FiveCategorySources());
+    }
+    std::string Shell(const std::string& extra = "") const {
+        return "export TMPDIR=" + ShellQuoted(tmp.Path()) +
+               " TRY_RECORD=" + ShellQuoted(record.File("files")) + " " + extra + "; ";
+    }
+    std::vector<std::string> Try(std::vector<std::string> options = {}) const {
+        std::vector<std::string> args{"try", "--game", game.File("fake-game")};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(source.Path());
+        return args;
+    }
+};
+
+TEST(PackTryTest, GamePlaysThePackInAFolderOfItsOwnThatIsGoneAfterwards) {
+    TryScene scene;
+    const auto gameBefore = Snapshot(scene.game.Path());
+
+    const ToolRun run = RunTool(scene.Try(), scene.Shell("TRY_STATUS=7"));
+
+    EXPECT_EQ(run.exitCode, 7) << run.err;
+    EXPECT_EQ(ReadBytes(scene.record.File("files")),
+              "clap.wav\ndead.wav\ndraw.wav\nfake-game\nmovies.sfp\nperson.sfp\nplace.sfp\n"
+              "sfcat.sfc\nthing.sfp\ntv.sfp\n");
+    EXPECT_EQ(ReadBytes(scene.record.File("files.sfc")).substr(0, 6), "Person");
+    const std::string folder = ReadBytes(scene.record.File("files.dir"));
+    EXPECT_THAT(folder, testing::StartsWith(scene.tmp.Path() + "/scaffle-pack-try-"));
+    EXPECT_FALSE(fs::exists(folder.substr(0, folder.size() - 1)));
+    EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
+    EXPECT_EQ(Snapshot(scene.game.Path()), gameBefore);
+    EXPECT_THAT(run.out, HasSubstr("playing the pack of " + scene.source.Path()));
+}
+
+TEST(PackTryTest, StatusZeroPassesThroughAndWarningsArePrinted) {
+    TryScene scene;
+    WriteBytes(scene.source.File("thing.sfp.txt"), "Umbrella\n42\n");
+    const ToolRun run = RunTool(scene.Try(), scene.Shell());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("thing.sfp.txt:2: warning: the phrase \"42\" holds no letter"));
+    EXPECT_TRUE(fs::exists(scene.record.File("files")));
+}
+
+TEST(PackTryTest, PackWithErrorsIsRefusedBeforeAnythingStarts) {
+    TryScene scene;
+    WriteBytes(scene.source.File("thing.sfp.txt"), "Umbrella\nŁódź\n");
+    const auto gameBefore = Snapshot(scene.game.Path());
+    const ToolRun run = RunTool(scene.Try(), scene.Shell());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("thing.sfp.txt:2:1: error: \"Ł\" (U+0141)"));
+    EXPECT_THAT(run.err, HasSubstr("nothing was started"));
+    EXPECT_FALSE(fs::exists(scene.record.File("files")));
+    EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
+    EXPECT_EQ(Snapshot(scene.game.Path()), gameBefore);
+}
+
+TEST(PackTryTest, KeepBuildsIntoTheFolderGivenAndLeavesIt) {
+    TryScene scene;
+    TempDir kept;
+    const ToolRun run = RunTool(scene.Try({"--keep", kept.File("pack")}), scene.Shell());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(scene.record.File("files.dir")), kept.File("pack") + "\n");
+    EXPECT_TRUE(fs::exists(kept.File("pack/sfcat.sfc")));
+    EXPECT_TRUE(fs::exists(kept.File("pack/fake-game")));
+    EXPECT_TRUE(fs::exists(kept.File("pack/draw.wav")));
+
+    // A second try into the same folder replaces the pack as a rebuild does.
+    WriteBytes(scene.source.File("tv.sfp.txt"), "Frasier\n");
+    EXPECT_EQ(RunTool(scene.Try({"--keep=" + kept.File("pack")}), scene.Shell()).exitCode, 0);
+    EXPECT_EQ(ReadBytes(kept.File("pack/tv.sfp")), PhraseFileBytes({"Frasier"}));
+}
+
+TEST(PackTryTest, KeepingThePackInTheGamesOwnFolderIsRefused) {
+    TryScene scene;
+    const auto gameBefore = Snapshot(scene.game.Path());
+    const ToolRun run = RunTool(scene.Try({"--keep", scene.game.Path()}), scene.Shell());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("is the game's own folder"));
+    EXPECT_EQ(Snapshot(scene.game.Path()), gameBefore);
+}
+
+TEST(PackTryTest, MissingGameIsNamed) {
+    TryScene scene;
+    const ToolRun run = RunTool(
+        {"try", "--game", scene.game.File("no-such-game"), scene.source.Path()}, scene.Shell());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("no-such-game: there is no game program there"));
+    EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
+}
+
+TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
+    TryScene scene;
+    const std::string started = scene.record.File("started");
+    const pid_t tool = ::fork();
+    if (tool == 0) {
+        ::setenv("TMPDIR", scene.tmp.Path().c_str(), 1);
+        ::setenv("TRY_RECORD", scene.record.File("files").c_str(), 1);
+        ::setenv("TRY_WAIT", started.c_str(), 1);
+        ::execl(SCAFFLE_PACK_PATH, "scaffle-pack", "try", "--game",
+                scene.game.File("fake-game").c_str(), scene.source.Path().c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 400 && !fs::exists(started); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(fs::exists(started)) << "the game did not start";
+
+    ::kill(tool, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 9);  // the game's own answer to the signal
+    EXPECT_EQ(ReadBytes(scene.record.File("files.signal")), "TERM\n");
+    EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
+}
+
+}  // namespace
