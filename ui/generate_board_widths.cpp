@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the widths of the board's font as a C++ source for scaffle-pack, measured on the
 // game's own board canvas, so that the tool lays out a phrase as the board does.
 // Usage: scaffle_generate_board_widths OUTPUT.cpp

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // What build and check print for a pack source, line by line: the same findings, on the same
 // source lines, in the same words.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <string>
 
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
@@ -30,7 +32,29 @@ class PackMessagesTest : public testing::TestWithParam<MessageCase> {};
 
 // The finding lines of err: without the closing count, which differs between the commands.
 std::string Findings(const std::string& err) {
-    return std::regex_replace(err, std::regex("scaffle-pack: [0-9]+ (error|warning)[^\n]*\n$"), "");
+    if (err.empty() || err.back() != '\n')
+        return err;
+    const std::size_t start = err.rfind('\n', err.size() - 2) + 1;  // npos + 1 is 0
+    const std::string_view last = std::string_view(err).substr(start);
+    const std::string_view prefix = "scaffle-pack: ";
+    if (last.substr(0, prefix.size()) != prefix)
+        return err;
+    std::size_t at = prefix.size();
+    const std::size_t digits = at;
+    while (at < last.size() && std::isdigit(static_cast<unsigned char>(last[at])))
+        ++at;
+    const std::string_view rest = last.substr(at);
+    if (at == digits || (rest.substr(0, 6) != " error" && rest.substr(0, 8) != " warning"))
+        return err;
+    return err.substr(0, start);
+}
+
+// text with every "SRC" replaced by folder.
+std::string WithSourceFolder(std::string text, const std::string& folder) {
+    for (std::size_t at = text.find("SRC"); at != std::string::npos;
+         at = text.find("SRC", at + folder.size()))
+        text.replace(at, 3, folder);
+    return text;
 }
 
 TEST_P(PackMessagesTest, BuildAndCheckPrintTheSameLines) {
@@ -43,8 +67,7 @@ TEST_P(PackMessagesTest, BuildAndCheckPrintTheSameLines) {
             sources[file] = text;
     }
     WriteSources(source.Path(), sources);
-    const std::string expected =
-        std::regex_replace(GetParam().err, std::regex("SRC"), source.Path());
+    const std::string expected = WithSourceFolder(GetParam().err, source.Path());
 
     const ToolRun build = RunTool({"build", source.Path(), program.Path()});
     EXPECT_EQ(build.exitCode, GetParam().buildExit);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile sources and targets: build, check and list refuse them with a message and leave the
 // target as it was, byte for byte.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scaffle-pack try, with a script standing in for the game: it records the files of the program
 // directory it was started in and ends with a chosen status.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The width table that scaffle-pack measures with must agree with the board canvas itself.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/scaffle_pack/board_fit.h"
 
 #include <algorithm>

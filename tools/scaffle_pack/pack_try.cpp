@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/scaffle_pack/pack_try.h"
 
 #include <signal.h>

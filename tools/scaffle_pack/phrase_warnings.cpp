@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/scaffle_pack/phrase_warnings.h"
 
 #include <algorithm>
