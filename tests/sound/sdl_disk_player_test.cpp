@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,9 +66,33 @@ class DiskPlayerTest : public testing::Test {
     }
 };
 
+// Set in the fresh process that AudioStartsAtTheFirstPlayNotBefore starts of this program.
+constexpr const char* kFreshProcessVariable = "SCAFFLE_DISK_PLAYER_FRESH_PROCESS";
+
+// Runs this one test again in a new process of this program, in which no audio has started
+// whatever earlier tests of this process did; its exit status, or -1.
+int RerunInFreshProcess() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv(kFreshProcessVariable, "1", 1);
+        ::execl("/proc/self/exe", "sdl_disk_player_tests", filter.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(DiskPlayerTest, AudioStartsAtTheFirstPlayNotBefore) {
-    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
-        GTEST_SKIP() << "an earlier test in this process has started audio";
+    if (std::getenv(kFreshProcessVariable) == nullptr && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        // An earlier test of this process started audio: check in a process of its own.
+        EXPECT_EQ(RerunInFreshProcess(), 0);
+        return;
     }
     SdlWavePlayer player;
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
