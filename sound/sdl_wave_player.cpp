@@ -248,7 +248,7 @@ void SilenceAlsaErrors() {
 
 SdlWavePlayer::~SdlWavePlayer() {
     // With a device abandoned, stopping audio would wait for its stuck thread.
-    if (audioStarted_ && abandonedDevices_ == 0) {
+    if (audioStarted_ && !abandonedDevice_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -292,6 +292,6 @@ void SdlWavePlayer::PlayToEnd(const std::string& path) {
     if (WaitUntilPlayed(device.Id(), device.Obtained(), wave.Length()) == Playback::Stalled) {
         // Closing would wait for the stuck driver; the next cue opens a fresh device instead.
         device.Abandon();
-        ++abandonedDevices_;
+        abandonedDevice_ = true;
     }
 }

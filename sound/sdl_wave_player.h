@@ -25,5 +25,6 @@ class SdlWavePlayer : public WavePlayer {
     bool StartAudio();
 
     bool audioStarted_ = false;
-    int abandonedDevices_ = 0;
+    // Set once a stuck device has been left open; audio is then never stopped.
+    bool abandonedDevice_ = false;
 };

@@ -225,7 +225,9 @@ class LetterAccessible : public QAccessibleWidget {
 QAccessibleInterface* ScaffleInterfaces(const QString& className, QObject* object) {
     if (className == QLatin1String("BoardCanvas"))
         return new BoardAccessible(static_cast<BoardCanvas*>(object));
-    if (className == QLatin1String("ClickLabel"))
+    // Only the letter strip's labels are letters; the About picture is a ClickLabel too.
+    if (className == QLatin1String("ClickLabel") &&
+        object->objectName().startsWith(QLatin1String("lblLetter")))
         return new LetterAccessible(static_cast<ClickLabel*>(object));
     if (className == QLatin1String("PrivateLabel"))
         return new PrivateLabelAccessible(static_cast<QWidget*>(object));

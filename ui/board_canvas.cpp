@@ -241,10 +241,10 @@ void BoardCanvas::PaintGallows(float x, float y) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QPoint at(TwipsToPixels(x), TwipsToPixels(y));
     painter.drawPixmap(at, NearestAtRatio(gallows_, drawing_.devicePixelRatio()));
+    const QRect painted(at, gallows_.deviceIndependentSize().toSize());
     if (!gallows_.isNull())
-        gallowsRect_ =
-            QRect(at + contentsRect().topLeft(), gallows_.deviceIndependentSize().toSize());
-    ShowChanged(QRectF(QRect(at, gallows_.deviceIndependentSize().toSize())));
+        gallowsRect_ = painted.translated(contentsRect().topLeft());
+    ShowChanged(QRectF(painted));
 }
 
 void BoardCanvas::paintEvent(QPaintEvent* event) {

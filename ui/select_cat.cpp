@@ -8,6 +8,7 @@
 #include "phrases/categories.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
+#include "ui/qt_text.h"
 #include "ui/twips_rect.h"
 
 namespace {
@@ -15,9 +16,7 @@ namespace {
 // The box of the category with this flag, ticked when it is selected.
 QCheckBox* MakeBox(QWidget* parent, const char* name, std::int16_t CategoryFlags::*flag, QRect rect,
                    const CategoryFlags& flags) {
-    const std::string_view caption = CategoryOfFlag(flag).caption;
-    auto* box = new QCheckBox(
-        QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())), parent);
+    auto* box = new QCheckBox(Utf8ToQString(CategoryOfFlag(flag).caption), parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(rect);
     box->setChecked(flags.*flag == 1);

@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         ModuleCase{"ADirectory", [](const TempDir& d) { return d.Path(); }},
         // Relative names would be searched for on the library path.
         ModuleCase{"RelativeName", [](const TempDir&) { return std::string("libm.so.6"); }},
+        // The real module, named from the working folder: dlopen would load it.
+        ModuleCase{"RelativePathToTheRealModule",
+                   [](const TempDir&) {
+                       return "./" + std::filesystem::relative(SdlPlayerModulePath()).string();
+                   }},
         // A real library, already loaded, that has no player to give.
         ModuleCase{"LibraryWithoutAPlayer",
                    [](const TempDir&) { return MappedFile("libstdc++"); }}),

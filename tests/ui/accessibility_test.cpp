@@ -12,6 +12,7 @@
 #include "game/phrase_source.h"
 #include "modal_watch.h"
 #include "program_dir.h"
+#include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -264,6 +265,17 @@ TEST_F(AccessibilityTest, LettersArePushButtonsWithAPressAction) {
     Press('X');
     Press('X');
     EXPECT_EQ(main_->TheGame().WrongCount(), 1);
+}
+
+// The About picture is a clickable label as the letters are, but no letter: no nameless button.
+TEST_F(AccessibilityTest, TheAboutPictureIsNoLetterButton) {
+    Start({"CAT"});
+    About about(dir_.Path(), [](const std::string&) {});
+    auto* picture = about.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_NE(picture, nullptr);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(picture);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->role(), QAccessible::Button);
 }
 
 TEST_F(AccessibilityTest, AfterTheGameOverNoLetterIsCalledGuessed) {
