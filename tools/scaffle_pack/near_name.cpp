@@ -2,19 +2,13 @@
 #include "tools/scaffle_pack/near_name.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
+
+#include "tools/scaffle_pack/pack_files.h"
 
 namespace {
 
 constexpr std::size_t kMostEdits = 2;
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 // Insertions, deletions and substitutions that turn a into b (Levenshtein).
 std::size_t Edits(std::string_view a, std::string_view b) {
@@ -33,7 +27,7 @@ std::size_t Edits(std::string_view a, std::string_view b) {
 }
 
 bool IsNear(std::string_view wanted, std::string_view candidate) {
-    const std::string lowerWanted = Lower(wanted), lowerCandidate = Lower(candidate);
+    const std::string lowerWanted = LowerAscii(wanted), lowerCandidate = LowerAscii(candidate);
     if (lowerWanted == lowerCandidate)
         return true;
     if (lowerWanted.ends_with(".txt.txt") &&

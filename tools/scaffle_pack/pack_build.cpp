@@ -97,10 +97,8 @@ std::optional<std::string> FileNameProblem(const std::string& name,
         return "the phrase file name " + Quoted(name) + " ends in a folder, not a file";
     if (EqualsIgnoringCase(key, kCategoryFileName))
         return "the phrase file cannot be the category file " + std::string(kCategoryFileName);
-    if (auto reserved = WindowsReservedStep(name)) {
-        return "the phrase file name " + Quoted(name) + " uses " + Quoted(*reserved) +
-               ", a name Windows keeps for a device";
-    }
+    if (auto reserved = WindowsReservedNameProblem(name))
+        return reserved;
     if (IsGameFileName(LowerAscii(key))) {
         return "the phrase file name " + Quoted(name) +
                " is the name of one of the game's own files; choose another name";
@@ -376,14 +374,10 @@ std::set<std::string> NamedPhraseFiles(std::string_view categoryBytes) {
 // A file as a build writes them: whole 100-byte records of text, nothing else.
 bool LooksLikePhraseFile(const std::string& path) {
     std::string problem;
-    const auto bytes = ReadWholeFile(
-        path, static_cast<std::size_t>(kMostRecords) * PhraseRecord::kLength, problem);
+    const auto bytes = ReadWholeFile(path, MostBytesTheGameReads(PhraseRecord::kLength), problem);
     if (!bytes || bytes->empty() || bytes->size() % PhraseRecord::kLength != 0)
         return false;
-    return std::none_of(bytes->begin(), bytes->end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
+    return std::none_of(bytes->begin(), bytes->end(), IsControlCharacter);
 }
 
 // Holds an advisory lock on the program directory while a build writes into it, so that one

@@ -34,7 +34,8 @@ class PackChecker {
     CheckReport Run() {
         const std::string path = paths_.CategoryFile();
         std::string problem;
-        const auto start = ReadFileStart(path, MaxBytes(CategoryRecord::kLength), problem);
+        const auto start =
+            ReadFileStart(path, MostBytesTheGameReads(CategoryRecord::kLength), problem);
         if (!start) {
             Add(Severity::Error, path, 0, "cannot read the category file: " + problem);
         } else {
@@ -55,11 +56,6 @@ class PackChecker {
         std::string category;
         std::string fileKey;  // empty when the name is unsafe
     };
-
-    // What the game reads of a file at most; the rest is only counted.
-    static std::size_t MaxBytes(std::size_t recordLength) {
-        return static_cast<std::size_t>(kMostRecords) * recordLength;
-    }
 
     void Add(Severity severity, const std::string& file, long record, std::string message) {
         report_.findings.push_back({severity, file, 0, record, std::move(message)});
@@ -116,11 +112,8 @@ class PackChecker {
                 records_.push_back({number, record.Category, ""});
                 continue;
             }
-            if (auto reserved = WindowsReservedStep(record.PhraseFile)) {
-                Add(Severity::Error, path, number,
-                    "the phrase file name " + Quoted(record.PhraseFile) + " uses " +
-                        Quoted(*reserved) + ", a name Windows keeps for a device");
-            }
+            if (auto reserved = WindowsReservedNameProblem(record.PhraseFile))
+                Add(Severity::Error, path, number, *reserved);
             const std::string key = PhraseFileKey(record.PhraseFile);
             if (!phraseFiles_.contains(key))
                 phraseFiles_[key] = CheckPhraseFile(location.path);
@@ -136,7 +129,8 @@ class PackChecker {
             return file;
         }
         std::string problem;
-        const auto start = ReadFileStart(path, MaxBytes(PhraseRecord::kLength), problem);
+        const auto start =
+            ReadFileStart(path, MostBytesTheGameReads(PhraseRecord::kLength), problem);
         if (!start) {
             Add(Severity::Error, path, 0, "cannot read the phrase file: " + problem);
             return file;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -53,10 +52,13 @@ std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t maxB
     }
 }
 
+std::size_t MostBytesTheGameReads(std::size_t recordLength) {
+    return static_cast<std::size_t>(kMostRecords) * recordLength;
+}
+
 std::optional<std::string> ReadRecordsTheGameReads(const std::string& path,
                                                    std::size_t recordLength, std::string& problem) {
-    auto start =
-        ReadFileStart(path, static_cast<std::size_t>(kMostRecords) * recordLength, problem);
+    auto start = ReadFileStart(path, MostBytesTheGameReads(recordLength), problem);
     if (!start)
         return std::nullopt;
     return std::move(start->bytes);
@@ -117,6 +119,14 @@ std::optional<std::string> WindowsReservedStep(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<std::string> WindowsReservedNameProblem(std::string_view name) {
+    const auto reserved = WindowsReservedStep(name);
+    if (!reserved)
+        return std::nullopt;
+    return "the phrase file name " + Quoted(name) + " uses " + Quoted(*reserved) +
+           ", a name Windows keeps for a device";
+}
+
 bool IsGameFileName(std::string_view key) {
     static const std::vector<std::string> names = [] {
         // The programs, and what a portable install puts beside them.
@@ -134,18 +144,8 @@ std::string NoRecordCarriesProblem(const std::string& category) {
 }
 
 std::string Quoted(std::string_view cp1252) {
-    std::string visible;
-    for (const char c : cp1252) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02X", byte);
-            visible += code;
-        } else {
-            visible += c;
-        }
-    }
+    // Windows-1252 turns into valid UTF-8 in which only the control characters need escaping.
     std::string quoted = "\"";
-    quoted.append(Cp1252ToUtf8(visible)).append("\"");
+    quoted.append(PrintableFileName(Cp1252ToUtf8(cp1252))).append("\"");
     return quoted;
 }

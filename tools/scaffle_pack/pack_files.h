@@ -31,6 +31,9 @@ struct FileStart {
 std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t maxBytes,
                                        std::string& problem);
 
+// The bytes of the records the game reads of a file at most: the first kMostRecords.
+std::size_t MostBytesTheGameReads(std::size_t recordLength);
+
 // The records of a data file that the game reads: at most the first kMostRecords.
 std::optional<std::string> ReadRecordsTheGameReads(const std::string& path,
                                                    std::size_t recordLength, std::string& problem);
@@ -50,6 +53,10 @@ std::optional<std::string> SpecialFileProblem(const std::string& path);
 bool LeadsOutOf(const std::string& folder, const std::string& path);
 
 std::string LowerAscii(std::string_view text);
+
+// The error for a phrase file name with a step Windows keeps for a device (see below); nothing
+// when it has none.
+std::optional<std::string> WindowsReservedNameProblem(std::string_view name);
 
 // The first step of name (steps split at "/" and "\") that Windows keeps for a device: "con",
 // "prn", "aux", "nul", "com1" to "com9", "lpt1" to "lpt9", in any letter case and with any
