@@ -35,6 +35,8 @@ std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsO
         return "Could not save the sound setting in " + PrintableFileName(path) + ": " + reason +
                ".";
     };
+    if (const auto& problem = paths.SaveProblem())
+        return failure(*problem);
     std::string content;
     mode_t permissions = 0;
     try {
