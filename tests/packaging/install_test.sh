@@ -193,7 +193,7 @@ tampered)
     mkdir -p "$work/victims/man6" "$work/empty"
     echo "not the game's" >"$work/victims/victim.txt"
     victim_sum=$(sha256sum <"$work/victims/victim.txt" | cut -d' ' -f1)
-    cases=(dotdot absolute link-on-the-way dir-outside link-for-a-folder)
+    cases=(dotdot absolute link-on-the-way dir-outside link-for-a-folder manifest-through-a-link)
     for case in "${cases[@]}"; do
         rm -rf "$prefix"
         install_into_prefix
@@ -210,6 +210,14 @@ tampered)
         link-for-a-folder)
             rm -rf "$prefix/share/man"
             ln -s "$work/victims" "$prefix/share/man"
+            ;;
+        manifest-through-a-link)
+            # A manifest that names no file of the program directory, which is a link away.
+            grep -v "lib/scaffle95" "$manifest" >"$work/manifest" || true
+            rm -rf "$work/victims/moved"
+            mv "$program" "$work/victims/moved"
+            mv "$work/manifest" "$work/victims/moved/.install-manifest"
+            ln -s "$work/victims/moved" "$program"
             ;;
         esac
         snapshot "$prefix" >"$work/tampered"
@@ -230,6 +238,7 @@ tampered)
             [ -d "$work/empty" ] || fail "$case: scripts/$script removed a folder outside the prefix"
         done
         echo "$case: $(head -n 1 "$work/uninstall.log")"
+        rm -rf "$work/victims/moved"
     done
     ;;
 odd-prefix)
