@@ -13,6 +13,10 @@ version=${3:?}
 app_id=net.scaffle95.Scaffle95
 # shellcheck source=../e2e/own_display.sh
 source "$(dirname "$0")/../e2e/own_display.sh"
+# man, ImageMagick's SVG reader and lintian leave files in the temporary folder; here they go
+# with the work folder.
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp" MAGICK_TEMPORARY_PATH="$work/tmp"
 require_tools Xvfb xdotool dpkg-deb lintian
 
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1766000000}
