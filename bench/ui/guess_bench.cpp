@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
 
 #include "game/phrase_source.h"
 #include "phrases/records.h"
+#include "tests/support/data_files.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -18,11 +18,6 @@ class FirstRecordRandom : public RandomSource {
     void SeedFromClock() override {}
     float NextSingle() override { return 0.0f; }
 };
-
-void WriteFile(const QString& dir, const char* name, const std::string& bytes) {
-    std::ofstream out((dir + "/" + name).toStdString(), std::ios::binary);
-    out << bytes;
-}
 
 // The timed part of one guess, kept out of line so that a profile can count it by name:
 //   valgrind --tool=callgrind --toggle-collect='*ClickAndRepaint*' build/bench/ui/guess_bench
@@ -38,8 +33,10 @@ void WriteFile(const QString& dir, const char* name, const std::string& bytes) {
 // and the phrase never solved.
 void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
     QTemporaryDir dir;
-    WriteFile(dir.path(), "sfcat.sfc", CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
-    WriteFile(dir.path(), "bench.sfp", PhraseRecord{"ABCDEFGH IJKLMNOPQ"}.Serialize());
+    WriteBytes(dir.filePath("sfcat.sfc").toStdString(),
+               CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
+    WriteBytes(dir.filePath("bench.sfp").toStdString(),
+               PhraseRecord{"ABCDEFGH IJKLMNOPQ"}.Serialize());
 
     CategoryFlags flags;
     FirstRecordRandom random;

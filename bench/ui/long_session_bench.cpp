@@ -15,24 +15,15 @@
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "game/phrase_source.h"
 #include "phrases/records.h"
+#include "tests/support/data_files.h"
+#include "tests/support/seeded_random.h"
 #include "ui/main_window.h"
 
 namespace {
-
-// Reproducible picks, so every run plays the same session.
-class SeededRandom : public RandomSource {
-  public:
-    void SeedFromClock() override {}
-    float NextSingle() override { return std::uniform_real_distribution<float>(0, 1)(engine_); }
-
-  private:
-    std::mt19937 engine_{95};
-};
 
 // Answers every message box with OK as soon as it shows, from inside its own event loop.
 class MessageAnswerer : public QObject {
@@ -59,11 +50,6 @@ long ResidentKib() {
             return std::stol(line.substr(6));
     }
     return -1;
-}
-
-void WriteFile(const QString& dir, const char* name, const std::string& bytes) {
-    std::ofstream out((dir + "/" + name).toStdString(), std::ios::binary);
-    out << bytes;
 }
 
 // Phrases that leave enough letters unused for ten misses. Fewer than a game's puzzles, so
@@ -143,16 +129,18 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir dir;
-    WriteFile(dir.path(), "sfcat.sfc", CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
+    WriteBytes(dir.filePath("sfcat.sfc").toStdString(),
+               CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
     std::string phraseRecords;
     for (const char* phrase : kPhrases)
         phraseRecords += PhraseRecord{phrase}.Serialize();
-    WriteFile(dir.path(), "bench.sfp", phraseRecords);
+    WriteBytes(dir.filePath("bench.sfp").toStdString(), phraseRecords);
 
     MessageAnswerer answerer;
     app.installEventFilter(&answerer);
     CategoryFlags flags;
-    SeededRandom random;
+    // Reproducible picks, so every run plays the same session.
+    SeededRandom random(95);
     const std::string programDir = dir.path().toStdString();
     ScafflePhraseSource phrases(programDir, flags, random);
     Main window(programDir, phrases, random, flags);

@@ -44,11 +44,6 @@ const std::vector<SetPhrase> kPhraseSet = {
     {"T.V. Shows", "\xE9t\xE9 IS HERE"},
 };
 
-bool Selected(const CategoryFlags& flags, const std::string& name) {
-    const Category* category = FindCategory(name);
-    return category && flags.*category->flag == 1;
-}
-
 // Picks from kPhraseSet as the data files' picker does: only selected categories, a data
 // error when none is.
 class SetPicker : public PhraseSource {
@@ -75,7 +70,7 @@ class SetPicker : public PhraseSource {
         std::vector<const SetPhrase*> candidates;
         bool anySelected = false;
         for (const SetPhrase& entry : kPhraseSet) {
-            if (!Selected(flags_, entry.category))
+            if (!IsSelectedCategory(entry.category, flags_))
                 continue;
             anySelected = true;
             if (!isUnwanted(entry.phrase))

@@ -27,10 +27,10 @@
 #include <thread>
 
 #include "game/phrase_source.h"
-#include "phrases/clock_random.h"
 #include "phrases/records.h"
 #include "tests/support/data_files.h"
 #include "tests/support/monkey_run.h"
+#include "tests/support/seeded_random.h"
 #include "tests/support/temp_dir.h"
 #include "ui/board_canvas.h"
 #include "ui/main_window.h"
@@ -38,17 +38,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The draws of the picker come from the run's seed, so the phrases repeat with it.
-class SeededRandom : public RandomSource {
-  public:
-    explicit SeededRandom(std::uint64_t seed) : engine_(static_cast<std::uint32_t>(seed)) {}
-    void SeedFromClock() override {}
-    float NextSingle() override { return UnitSingle(engine_()); }
-
-  private:
-    std::mt19937 engine_;
-};
 
 // The data files' picker, noting the misses at the start of each set-up: the letters
 // disabled since then that are not in the phrase are this puzzle's misses.
