@@ -68,7 +68,7 @@ void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    if (window.TheGame().GameOver() || window.TheGame().CorrectCount() != 0)
+    if (window.TheGame().GameOver() || window.TheGame().Facts().correctCount != 0)
         state.SkipWithError("the round left the game over or the phrase solved");
     state.SetItemsProcessed(state.iterations());
 }

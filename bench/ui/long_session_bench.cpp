@@ -75,8 +75,8 @@ class Session {
         }
         if (inGame % 2 == 1)
             Click(FirstLetter(false));
-        const int before = window_.TheGame().CorrectCount();
-        while (window_.TheGame().CorrectCount() == before)
+        const int before = window_.TheGame().Facts().correctCount;
+        while (window_.TheGame().Facts().correctCount == before)
             Click(FirstLetter(true));
     }
 
@@ -93,7 +93,7 @@ class Session {
 
     // The first letter still enabled that is (or is not) in the phrase.
     int FirstLetter(bool inPhrase) const {
-        const std::string& phrase = window_.TheGame().CurrentPhrase();
+        const std::string phrase = window_.TheGame().Facts().phrase;
         for (int i = 0; i < 26; ++i) {
             const bool occurs = phrase.find(static_cast<char>('A' + i)) != std::string::npos;
             if (occurs == inPhrase && letters_[i]->isEnabled())

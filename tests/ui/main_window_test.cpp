@@ -151,7 +151,7 @@ TEST_F(MainTest, BoardPaintsThePictureTheHiddenPlatformHolds) {
 
 TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
     Start();
-    EXPECT_EQ(TheGame().CurrentPhrase(), "CAT");
+    EXPECT_EQ(TheGame().Facts().phrase, "CAT");
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("lblCat"))->text(),
               QStringLiteral("Person"));
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("CAT"));
@@ -330,9 +330,9 @@ TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
 
     ASSERT_TRUE(won.shown);
     EXPECT_EQ(won.title, QStringLiteral("You Won!!"));
-    EXPECT_EQ(TheGame().CorrectCount(), 1);
+    EXPECT_EQ(TheGame().Facts().correctCount, 1);
     EXPECT_EQ(TheGame().WrongCount(), 0);
-    EXPECT_EQ(TheGame().CurrentPhrase(), "DOG");
+    EXPECT_EQ(TheGame().Facts().phrase, "DOG");
     EXPECT_EQ(EnabledLetters(), 26);
 }
 
@@ -355,8 +355,8 @@ TEST_P(MainSolvedReplyTest, EitherButtonLeadsToTheNextPuzzle) {
     Click('T');
 
     ASSERT_TRUE(answered);
-    EXPECT_EQ(TheGame().CorrectCount(), 1);
-    EXPECT_EQ(TheGame().CurrentPhrase(), "DOG");
+    EXPECT_EQ(TheGame().Facts().correctCount, 1);
+    EXPECT_EQ(TheGame().Facts().phrase, "DOG");
     EXPECT_FALSE(TheGame().GameOver());
     EXPECT_EQ(EnabledLetters(), 26);
 }
@@ -831,7 +831,7 @@ TEST_F(MainTest, SelectCategoriesEditsTheFlagsAndOpensAnewEachTime) {
     EXPECT_TRUE(main_->findChildren<SelectCat*>().isEmpty());
     EXPECT_TRUE(Letter('Q')->isEnabled());
     // The puzzle on the board stays.
-    EXPECT_EQ(TheGame().CurrentPhrase(), "CAT");
+    EXPECT_EQ(TheGame().Facts().phrase, "CAT");
 
     std::vector<std::string> ticked;
     WhenModalOpens(QStringLiteral("SelectCat"), [&ticked](QWidget* dialog) {
