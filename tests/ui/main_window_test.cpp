@@ -303,17 +303,22 @@ TEST_F(MainTest, GameOverTimerNeverTicksEarly) {
     ASSERT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 100);
 
-    main_->StopGameOverTimer();
-    QElapsedTimer sinceStart;
-    qint64 firstTickMs = -1;
-    const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, [&] {
-        firstTickMs = firstTickMs < 0 ? sinceStart.elapsed() : firstTickMs;
-    });
-    sinceStart.start();
-    main_->StartGameOverTimer();
-    EXPECT_TRUE(WaitUntil([&] { return firstTickMs >= 0; }));
-    QObject::disconnect(watch);
-    EXPECT_GE(firstTickMs, 100);
+    // Each start falls elsewhere between the system's timer wake-ups, where a coarse timer is
+    // early at some only: five starts, each watched to its first tick.
+    for (int start = 1; start <= 5; ++start) {
+        main_->StopGameOverTimer();
+        QElapsedTimer sinceStart;
+        qint64 firstTickMs = -1;
+        const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, [&] {
+            firstTickMs = firstTickMs < 0 ? sinceStart.elapsed() : firstTickMs;
+        });
+        sinceStart.start();
+        main_->StartGameOverTimer();
+        EXPECT_TRUE(WaitUntil([&] { return firstTickMs >= 0; }));
+        QObject::disconnect(watch);
+        EXPECT_GE(firstTickMs, 100) << "start " << start;
+        QTest::qWait(start * 7);
+    }
 }
 
 TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
