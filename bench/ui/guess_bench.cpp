@@ -3,21 +3,11 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "game/phrase_source.h"
-#include "phrases/records.h"
-#include "tests/support/data_files.h"
-#include "ui/main_window.h"
+#include "bench/ui/bench_window.h"
 
 namespace {
-
-class FirstRecordRandom : public RandomSource {
-  public:
-    void SeedFromClock() override {}
-    float NextSingle() override { return 0.0f; }
-};
 
 // The timed part of one guess, kept out of line so that a profile can count it by name:
 //   valgrind --tool=callgrind --toggle-collect='*ClickAndRepaint*' build/bench/ui/guess_bench
@@ -32,19 +22,9 @@ class FirstRecordRandom : public RandomSource {
 // after nine of each a new game, untimed, starts the round again, so the game is never over
 // and the phrase never solved.
 void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
-    QTemporaryDir dir;
-    WriteBytes(dir.filePath("sfcat.sfc").toStdString(),
-               CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
-    WriteBytes(dir.filePath("bench.sfp").toStdString(),
-               PhraseRecord{"ABCDEFGH IJKLMNOPQ"}.Serialize());
-
-    CategoryFlags flags;
-    FirstRecordRandom random;
-    const std::string programDir = dir.path().toStdString();
-    ScafflePhraseSource phrases(programDir, flags, random);
-    Main window(programDir, phrases, random, flags);
-    window.SetPlayWave([](const std::string&) {});
-    if (!window.ShowAndStartUp()) {
+    BenchWindow bench({"ABCDEFGH IJKLMNOPQ"});
+    Main& window = bench.Window();
+    if (!bench.Start()) {
         state.SkipWithError("start-up failed");
         return;
     }

@@ -10,18 +10,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "game/phrase_source.h"
-#include "phrases/records.h"
-#include "tests/support/data_files.h"
-#include "tests/support/seeded_random.h"
-#include "ui/main_window.h"
+#include "bench/ui/bench_window.h"
 
 namespace {
 
@@ -54,7 +50,7 @@ long ResidentKib() {
 
 // Phrases that leave enough letters unused for ten misses. Fewer than a game's puzzles, so
 // the history runs out and starts over within a game.
-constexpr const char* kPhrases[] = {
+const std::vector<std::string> kPhrases = {
     "BIG RED BARN", "A CUP OF TEA", "OPEN DOOR", "BLUE MOON", "HOT SAUCE",
 };
 
@@ -128,24 +124,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    QTemporaryDir dir;
-    WriteBytes(dir.filePath("sfcat.sfc").toStdString(),
-               CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
-    std::string phraseRecords;
-    for (const char* phrase : kPhrases)
-        phraseRecords += PhraseRecord{phrase}.Serialize();
-    WriteBytes(dir.filePath("bench.sfp").toStdString(), phraseRecords);
-
     MessageAnswerer answerer;
     app.installEventFilter(&answerer);
-    CategoryFlags flags;
-    // Reproducible picks, so every run plays the same session.
-    SeededRandom random(95);
-    const std::string programDir = dir.path().toStdString();
-    ScafflePhraseSource phrases(programDir, flags, random);
-    Main window(programDir, phrases, random, flags);
-    window.SetPlayWave([](const std::string&) {});
-    if (!window.ShowAndStartUp()) {
+    BenchWindow bench(kPhrases);
+    Main& window = bench.Window();
+    if (!bench.Start()) {
         std::fprintf(stderr, "long_session_bench: start-up failed\n");
         return 2;
     }
