@@ -112,7 +112,7 @@ play_and_exit() {
         (cd "$unchanged" && find . -printf '%p %y %m %s %l\n' | sort && find . -type f -exec sha256sum {} + | sort) >"$work/played"
         cmp -s "$work/unpacked" "$work/played" ||
             fail "playing changed the package's files: $(diff "$work/unpacked" "$work/played" || true)"
-        [ "$(setting_in "$XDG_DATA_HOME/scaffle95/sfcat.sfc")" = "$(printf '%-100s' Off)" ] ||
+        [ "$(setting_in "$XDG_DATA_HOME/scaffle95/sfcat.sfc")" = "$(record_field Off 100)" ] ||
             fail "File > Exit saved no \"Off\" in the per-player directory"
     fi
 }
@@ -122,7 +122,7 @@ play_and_exit "$work/root/usr/games/scaffle95" "$work/root"
 mkdir "$work/portable"
 tar xzf "$tgz" -C "$work/portable"
 play_and_exit "$work/portable/$tops/scaffle95" ""
-[ "$(setting_in "$work/portable/$tops/sfcat.sfc")" = "$(printf '%-100s' Off)" ] ||
+[ "$(setting_in "$work/portable/$tops/sfcat.sfc")" = "$(record_field Off 100)" ] ||
     fail "the unpacked .tar.gz game did not keep the setting in its own sfcat.sfc"
 [ ! -e "$XDG_DATA_HOME/scaffle95" ] || fail "the unpacked .tar.gz game wrote the per-player directory"
 echo "packages: the .deb has its layout and no lintian error and is never written by its game; the .tar.gz is one folder that keeps the setting; both the same bytes under any umask"

@@ -142,7 +142,7 @@ check_game_plays() {
         fail "playing changed installed files: $(diff "$work/installed" "$work/played" || true)"
     local own="$XDG_DATA_HOME/scaffle95/sfcat.sfc"
     [ -f "$own" ] || fail "File > Exit made no $own"
-    [ "$(setting_in "$own")" = "$(printf '%-100s' Off)" ] ||
+    [ "$(setting_in "$own")" = "$(record_field Off 100)" ] ||
         fail "the per-player sfcat.sfc holds \"$(setting_in "$own")\" instead of \"Off\""
 }
 
@@ -166,7 +166,7 @@ reinstall)
     install_into_prefix
     check_game_plays
     phrase_file=$program/person.sfp
-    printf '%-100s' "MY OWN PHRASE" >>"$phrase_file"
+    phrase_record "MY OWN PHRASE" >>"$phrase_file"
     install_into_prefix
     snapshot "$prefix" >"$work/reinstalled"
     cmp -s "$work/installed" "$work/reinstalled" ||
@@ -175,8 +175,8 @@ reinstall)
     [ -z "$news" ] || fail "the reinstall left .new files: $news"
 
     # A changed phrase file, and own files whose names begin with an installed file's name.
-    printf '%-100s' "MY OWN PHRASE" >>"$phrase_file"
-    printf '%-100s' "A PACK OF MY OWN" >"$program/mine.sfp"
+    phrase_record "MY OWN PHRASE" >>"$phrase_file"
+    phrase_record "A PACK OF MY OWN" >"$program/mine.sfp"
     cp "$phrase_file" "$program/person.sfp.bak"
     cp "$phrase_file" "$work/phrases.before"
     run_script uninstall --prefix "$prefix"
