@@ -5,6 +5,7 @@
 # manifest is "dir<TAB>-<TAB>PATH" for a folder the install made or "file<TAB>SUM<TAB>PATH" for
 # a file or link it put there, PATH relative to the prefix.
 
+# shellcheck disable=SC2034 # read by the sourcing scripts, as are the manifest_* arrays
 program_rel=lib/scaffle95
 
 # A prefix is taken byte for byte or refused: the shell's $(...) drops a final line break, and
@@ -52,6 +53,7 @@ path_problem() {
 # Reads the manifest $2 of the prefix $1 into manifest_files (path -> sum) and manifest_dirs
 # (path -> 1), after checking every line; on a line it refuses, says which and why, and fails
 # with nothing read.
+# shellcheck disable=SC2034
 declare -A manifest_files=() manifest_dirs=()
 read_manifest() {
     local script=$1 prefix=$2 manifest=$3 kind sum rel problem line=0

@@ -110,16 +110,15 @@ check_manual_pages() {
     done
 }
 
-# Starts PREFIX/bin/scaffle95 (or $1) and types one letter: the window changes where the letter
+# Starts PREFIX/bin/scaffle95 and types one letter: the window changes where the letter
 # is. Then Ctrl+S and File > Exit: the setting "Off" goes into the per-player directory, and
 # every installed file stays as it was, also when root plays.
 check_game_plays() {
-    local game=${1:-$prefix/bin/scaffle95}
     [ -n "$xvfb_pid" ] || start_x_server
     export XDG_DATA_HOME="$work/xdg"
     rm -rf "$XDG_DATA_HOME"
     snapshot "$prefix" >"$work/installed"
-    (cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
+    (cd "$work" && exec "$prefix/bin/scaffle95") >"$work/game.log" 2>&1 &
     game_pid=$!
     local window
     window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
