@@ -5,7 +5,9 @@
 // a contrast of 4.5:1 or more, and the About picture stays in sight.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QLibraryInfo>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,9 +35,18 @@ struct Palette {
     std::string environment;  // "@" stands for a qt6ct set-up with its dark scheme
 };
 
+void PrintTo(const Palette& palette, std::ostream* out) {
+    *out << palette.name;
+}
+
 const Palette kStandard{"standard", "standard", ""};
 const Palette kDark{"dark", "dark", ""};
 const Palette kQt6ct{"qt6ct", "standard -platformtheme qt6ct", "XDG_CONFIG_HOME=@"};
+
+bool HasQt6ct() {
+    return QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platformthemes/libqt6ct.so"));
+}
 
 const Render& Rendered(const Palette& palette) {
     static std::map<std::string, Render> renders;
@@ -137,6 +148,9 @@ TEST(StandardPaletteTest, CaptionsKeepTheGamesBlackAndDarkRed) {
 class DarkPaletteTest : public ::testing::TestWithParam<Palette> {};
 
 TEST_P(DarkPaletteTest, CategoryLineReadsInThePalettesTextColour) {
+    if (GetParam().name == std::string("qt6ct")) {
+        ASSERT_TRUE(HasQt6ct()) << "qt6ct is not installed: run scripts/deps";
+    }
     const Render& render = Rendered(GetParam());
     ASSERT_TRUE(render.made);
     const Rgb face = Face(render.newGame, render.category);

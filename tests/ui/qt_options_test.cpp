@@ -186,7 +186,9 @@ const Case kCases[] = {
      {"-platformtheme", "qt6ct"},
      {{"face", "#222020"}},
      "XDG_CONFIG_HOME=@/config"},
-    {"plugin", {"-plugin", "tuiotouch:udp=0"}, {}},
+    {"plugin", {"-plugin", "evdevkeyboard"}, {}},
+    // Qt tells of a plugin it cannot find, and goes on.
+    {"plugin_not_found", {"-plugin", "nosuchplugin"}, {}, "", "No such plugin for spec"},
     {"qwindowgeometry", {"-qwindowgeometry", "600x400+30+40"}, {{"geometry", "30 40 600 400"}}},
     {"qwindowtitle", {"-qwindowtitle", "Quiz Night"}, {{"title", "Quiz Night"}}},
     {"qwindowicon", {"-qwindowicon", "@/blue.png"}, {{"iconColour", "#0000ff"}}},
