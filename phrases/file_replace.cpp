@@ -174,9 +174,9 @@ std::string RandomTempLetters() {
 
 // A new temporary beside path, locked before any other replacement can see it: it is made
 // without a name (O_TMPFILE), locked, and only then given the name that clean-ups look for.
-// Where the file system makes no unnamed files, mkostemp and the lock follow each other; the
-// folder lock that every writer holds keeps clean-ups away in that moment. Returns the
-// descriptor, or -1 with errno set; temp gets the name.
+// Where the file system makes no unnamed files, it is made under a name that clean-ups pass
+// over and renamed once locked. Returns the descriptor, or -1 with errno set; temp gets the
+// name.
 int CreateLockedTemp(const std::string& path, std::string& temp) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const int fd =
@@ -210,18 +210,33 @@ int CreateLockedTemp(const std::string& path, std::string& temp) {
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         return -1;
     }
-    temp = path + std::string(kTempSuffix);
-    const int plain = ::mkostemp(temp.data(), O_CLOEXEC);
+    // The plain way: made under a name no clean-up matches, locked, then renamed to one.
+    std::string making = path + std::string(kTempSuffix) + ".new";
+    const int plain = ::mkostemps(making.data(), 4, O_CLOEXEC);
     if (plain < 0)
         return -1;
-    if (::flock(plain, LOCK_EX) != 0) {
-        const int error = errno;
-        ::close(plain);
-        ::unlink(temp.c_str());
-        errno = error;
-        return -1;
+    int error = ::flock(plain, LOCK_EX) == 0 ? 0 : errno;
+    for (int attempt = 0; error == 0 && attempt < 100; ++attempt) {
+        temp =
+            path + std::string(kTempSuffix.substr(0, kTempSuffix.size() - 6)) + RandomTempLetters();
+        // A link never takes the name of another temporary; where there are no links, a
+        // rename to a fresh random name does.
+        if (::link(making.c_str(), temp.c_str()) == 0) {
+            ::unlink(making.c_str());
+            return plain;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (::renameat(AT_FDCWD, making.c_str(), AT_FDCWD, temp.c_str()) == 0)
+            return plain;
+        error = errno;
     }
-    return plain;
+    if (error == 0)
+        error = EEXIST;
+    ::close(plain);
+    ::unlink(making.c_str());
+    errno = error;
+    return -1;
 }
 
 }  // namespace
