@@ -172,71 +172,80 @@ std::string RandomTempLetters() {
     return letters;
 }
 
-// A new temporary beside path, locked before any other replacement can see it: it is made
-// without a name (O_TMPFILE), locked, and only then given the name that clean-ups look for.
-// Where the file system makes no unnamed files, it is made under a name that clean-ups pass
-// over and renamed once locked. Returns the descriptor, or -1 with errno set; temp gets the
-// name.
-int CreateLockedTemp(const std::string& path, std::string& temp) {
+// A temporary's name beside path: the file's own, ".tmp-" and six random letters.
+std::string TempName(const std::string& path) {
+    return path + std::string(kTempSuffix.substr(0, kTempSuffix.size() - 6)) + RandomTempLetters();
+}
+
+// Gives the temporary the owner and mode, writes bytes and syncs them. Returns the reason on
+// failure.
+std::optional<std::string> FillTemp(const std::string& path, int fd, std::string_view bytes,
+                                    mode_t permissions) {
+    if (auto ownerProblem = KeepOwner(path, fd))
+        return ownerProblem;
+    // After the owner: a change of owner clears the set-id bits.
+    if (::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0)
+        return WriteProblem(errno);
+    return std::nullopt;
+}
+
+// The first way: the temporary is made without a name (O_TMPFILE) and locked, written, and
+// only then named, so that no clean-up ever sees it unlocked and a failed write leaves no trace
+// in the folder. Returns the descriptor with the name in temp; -1 with no file left where the
+// file system cannot do this (use the plain way), -2 with the reason in problem.
+int StageUnnamed(const std::string& path, std::string_view bytes, mode_t permissions,
+                 std::string& temp, std::string& problem) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        if (::flock(fd, LOCK_EX) != 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
             return -1;
-        }
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = path +
-                                     std::string(kTempSuffix.substr(0, kTempSuffix.size() - 6)) +
-                                     RandomTempLetters();
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                temp = name;
-                return fd;
-            }
-            if (errno != EEXIST)
-                break;
-        }
+        problem = WriteProblem(errno);
+        return -2;
+    }
+    auto fail = [&](std::string reason) {
+        ::close(fd);
+        problem = std::move(reason);
+        return -2;
+    };
+    if (::flock(fd, LOCK_EX) != 0)
+        return fail(WriteProblem(errno));
+    if (auto fillProblem = FillTemp(path, fd, bytes, permissions))
+        return fail(*fillProblem);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = TempName(path);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
+    }
+    // Without /proc an unnamed file cannot be named; the plain way still works.
+    if (errno == ENOENT || errno == EPERM || errno == EACCES) {
+        ::close(fd);
+        return -1;
+    }
+    return fail(WriteProblem(errno));
+}
+
+// The plain way, where the file system makes no unnamed files: mkostemp, then the lock. In the
+// moment between them a clean-up could take the file for a leftover; every writer of a data
+// folder holds the folder's lock (FolderLock), which keeps other writers' clean-ups away.
+// Returns the descriptor with the name in temp, or -1 with errno set.
+int CreatePlainTemp(const std::string& path, std::string& temp) {
+    temp = path + std::string(kTempSuffix);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX) != 0) {
         const int error = errno;
         ::close(fd);
-        // Without /proc the unnamed file cannot be named; the plain way below still works.
-        if (error != ENOENT && error != EPERM && error != EACCES) {
-            errno = error;
-            return -1;
-        }
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        ::unlink(temp.c_str());
+        errno = error;
         return -1;
     }
-    // The plain way: made under a name no clean-up matches, locked, then renamed to one.
-    std::string making = path + std::string(kTempSuffix) + ".new";
-    const int plain = ::mkostemps(making.data(), 4, O_CLOEXEC);
-    if (plain < 0)
-        return -1;
-    int error = ::flock(plain, LOCK_EX) == 0 ? 0 : errno;
-    for (int attempt = 0; error == 0 && attempt < 100; ++attempt) {
-        temp =
-            path + std::string(kTempSuffix.substr(0, kTempSuffix.size() - 6)) + RandomTempLetters();
-        // A link never takes the name of another temporary; where there are no links, a
-        // rename to a fresh random name does.
-        if (::link(making.c_str(), temp.c_str()) == 0) {
-            ::unlink(making.c_str());
-            return plain;
-        }
-        if (errno == EEXIST)
-            continue;
-        if (::renameat(AT_FDCWD, making.c_str(), AT_FDCWD, temp.c_str()) == 0)
-            return plain;
-        error = errno;
-    }
-    if (error == 0)
-        error = EEXIST;
-    ::close(plain);
-    ::unlink(making.c_str());
-    errno = error;
-    return -1;
+    return fd;
 }
 
 }  // namespace
@@ -245,19 +254,19 @@ std::optional<std::string> StageFile(const std::string& path, std::string_view b
                                      mode_t permissions, StagedFile& staged) {
     RemoveLeftoverTemps(path);
     std::string temp;
-    const int fd = CreateLockedTemp(path, temp);
-    if (fd < 0)
-        return WriteProblem(errno);
-    int error = 0;
-    const std::optional<std::string> ownerProblem = KeepOwner(path, fd);
-    // After the owner: a change of owner clears the set-id bits.
-    if (!ownerProblem &&
-        (::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0))
-        error = errno;
-    if (ownerProblem || error != 0) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return ownerProblem ? *ownerProblem : WriteProblem(error);
+    std::string problem;
+    int fd = StageUnnamed(path, bytes, permissions, temp, problem);
+    if (fd == -2)
+        return problem;
+    if (fd == -1) {
+        fd = CreatePlainTemp(path, temp);
+        if (fd < 0)
+            return WriteProblem(errno);
+        if (auto fillProblem = FillTemp(path, fd, bytes, permissions)) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return fillProblem;
+        }
     }
     staged = StagedFile();
     staged.path_ = path;

@@ -111,15 +111,30 @@ TEST(FileReplaceTest, StagingIntoAMissingFolderFailsWithoutATemporary) {
     EXPECT_TRUE(dir.Names().empty());
 }
 
+// Whether the file system of folder makes unnamed files, which a temporary is made as.
+bool MakesUnnamedFiles(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 // A clean-up running all the while beside a writer that stages file after file: no staged
-// temporary is ever taken for a leftover, not even in the moment after it was made.
+// temporary is ever taken for a leftover, not even in the moment after it was made. Where the
+// file system makes no unnamed files, that holds for writers that take the folder lock, as the
+// save and the build do.
 TEST(FileReplaceTest, ACleanUpNeverRemovesATemporaryThatIsBeingMade) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), "old");
+    const bool locked = !MakesUnnamedFiles(dir.Path());
     const pid_t writer = ::fork();
     if (writer == 0) {
         int lost = 0;
         for (int i = 0; i < 3000; ++i) {
+            FolderLock lock;
+            if (locked && lock.Take(dir.Path()))
+                ++lost;
             StagedFile staged;
             if (StageFile(dir.File("sfcat.sfc"), "new", 0644, staged) ||
                 !std::filesystem::exists(staged.Temporary()))
@@ -130,8 +145,11 @@ TEST(FileReplaceTest, ACleanUpNeverRemovesATemporaryThatIsBeingMade) {
     }
     ASSERT_GT(writer, 0);
     int status = 0;
-    while (::waitpid(writer, &status, WNOHANG) == 0)
-        RemoveLeftoverTemps(dir.File("sfcat.sfc"));
+    while (::waitpid(writer, &status, WNOHANG) == 0) {
+        FolderLock lock;
+        if (!locked || !lock.Take(dir.Path()))
+            RemoveLeftoverTemps(dir.File("sfcat.sfc"));
+    }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a staged temporary was removed by the clean-up";
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
