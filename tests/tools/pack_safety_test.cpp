@@ -110,6 +110,14 @@ std::string CategoriesNaming(const std::string& personFile) {
            "\nThing | thing.sfp\nPlace | place.sfp\nMovies | movies.sfp\nT.V. Shows | tv.sfp\n";
 }
 
+// A tv.sfp of 200 phrases: 20000 bytes, over a file size limit of 16 blocks.
+void ManyShows(const Scene& s) {
+    std::string phrases;
+    for (int i = 0; i < 200; ++i)
+        phrases += "Show number " + std::to_string(i) + "\n";
+    WriteBytes(s.source.File("tv.sfp.txt"), phrases);
+}
+
 class PackSafetyTest : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(PackSafetyTest, RefusedWithItsNameAndTheTargetUntouched) {
@@ -197,23 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The last phrase file written (tv.sfp) is larger than the limit; the others are not.
         HostileCase{"DiskFullWhileWriting",
                     [](const Scene& s) {
-                        std::string phrases;
-                        for (int i = 0; i < 200; ++i)
-                            phrases += "Show number " + std::to_string(i) + "\n";
-                        WriteBytes(s.source.File("tv.sfp.txt"), phrases);
+                        ManyShows(s);
                         WriteBytes(s.source.File("person.sfp.txt"), "Marie Curie\n");
                     },
                     Build, "trap '' XFSZ; ulimit -f 16; ", 1,
                     "tv.sfp: error: cannot be written: the file is larger than this system allows"},
         // The same without the trap: the limit is an error the build reports, never its death.
-        HostileCase{"FileSizeLimit",
-                    [](const Scene& s) {
-                        std::string phrases;
-                        for (int i = 0; i < 200; ++i)
-                            phrases += "Show number " + std::to_string(i) + "\n";
-                        WriteBytes(s.source.File("tv.sfp.txt"), phrases);
-                    },
-                    Build, "ulimit -f 16; ", 1,
+        HostileCase{"FileSizeLimit", ManyShows, Build, "ulimit -f 16; ", 1,
                     "tv.sfp: error: cannot be written: the file is larger than this system allows "
                     "(File too large); nothing was replaced"},
         HostileCase{"PipeAsSource", [](const Scene& s) { Fifo(s.source.File("tv.sfp.txt")); },

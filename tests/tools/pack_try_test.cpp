@@ -136,8 +136,8 @@ TEST(PackTryTest, MissingGameIsNamed) {
     EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
 }
 
-TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
-    TryScene scene;
+// Starts a try whose game waits for a signal; returns once the game plays, or -1.
+pid_t StartTryUntilTheGamePlays(const TryScene& scene) {
     const std::string started = scene.record.File("started");
     const pid_t tool = ::fork();
     if (tool == 0) {
@@ -151,7 +151,13 @@ TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
     }
     for (int i = 0; i < 400 && !fs::exists(started); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(fs::exists(started)) << "the game did not start";
+    return fs::exists(started) ? tool : -1;
+}
+
+TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
+    TryScene scene;
+    const pid_t tool = StartTryUntilTheGamePlays(scene);
+    ASSERT_GT(tool, 0) << "the game did not start";
 
     ::kill(tool, SIGTERM);
     int status = 0;
@@ -165,20 +171,8 @@ TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
 // A terminal that hangs up ends the game, and try still removes its folder.
 TEST(PackTryTest, HangUpEndsTheGameAndRemovesTheFolder) {
     TryScene scene;
-    const std::string started = scene.record.File("started");
-    const pid_t tool = ::fork();
-    if (tool == 0) {
-        ::setenv("TMPDIR", scene.tmp.Path().c_str(), 1);
-        ::setenv("TRY_RECORD", scene.record.File("files").c_str(), 1);
-        ::setenv("TRY_WAIT", started.c_str(), 1);
-        ::execl(SCAFFLE_PACK_PATH, "scaffle-pack", "try", "--game",
-                scene.game.File("fake-game").c_str(), scene.source.Path().c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    for (int i = 0; i < 400 && !fs::exists(started); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(fs::exists(started)) << "the game did not start";
+    const pid_t tool = StartTryUntilTheGamePlays(scene);
+    ASSERT_GT(tool, 0) << "the game did not start";
     ::kill(tool, SIGHUP);
     int status = 0;
     ASSERT_EQ(::waitpid(tool, &status, 0), tool);
