@@ -262,6 +262,52 @@ void WriteKeptList(const std::string& folder, const std::vector<Companion>& file
     ReplaceFile(folder + "/" + kKeptListName, text, NewFilePermissions());
 }
 
+// The folder a try builds into: the kept one, when it may be written, or a new temporary one.
+// False when there is none, with the reason on err.
+bool TryFolder(const std::string& keep, const fs::path& gameFolder,
+               const std::vector<Companion>& companions, TemporaryFolder& temporary,
+               std::string& folder, std::ostream& err) {
+    std::error_code error;
+    if (keep.empty()) {
+        std::string problem;
+        if (!temporary.Make(problem)) {
+            err << "scaffle-pack: " << problem << "\n";
+            return false;
+        }
+        folder = temporary.Path();
+        return true;
+    }
+    if (fs::equivalent(keep, gameFolder, error)) {
+        err << "scaffle-pack: " << PrintableFileName(keep)
+            << " is the game's own folder; try never changes the "
+            << "game's data, so keep the pack in another folder\n";
+        return false;
+    }
+    if (auto problem = KeptFolderProblem(keep, companions)) {
+        err << "scaffle-pack: " << *problem << "\n"
+            << "scaffle-pack: nothing was written and nothing was started\n";
+        return false;
+    }
+    folder = keep;
+    return true;
+}
+
+// The game, its wave files and its sound player beside the pack, as in an install. Returns the
+// exit status when the try must end here: a copy failed, or a signal asked it to stop.
+std::optional<int> PutCompanions(const std::vector<Companion>& companions,
+                                 const std::string& folder, std::ostream& err) {
+    for (const auto& file : companions) {
+        if (gStopSignal != 0)
+            return 128 + gStopSignal;
+        if (auto problem = CopyInPlace(file.from, folder + "/" + file.name)) {
+            err << "scaffle-pack: cannot copy " << PrintableFileName(file.from) << " into "
+                << PrintableFileName(folder) << ": " << *problem << "; nothing was started\n";
+            return kExitProblems;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostream& out,
@@ -292,29 +338,10 @@ int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostrea
     // is still removed.
     SignalsPassedOn signals;
     TemporaryFolder temporary;
-    std::string folder = options.keep;
-    if (folder.empty()) {
-        std::string problem;
-        if (!temporary.Make(problem)) {
-            err << "scaffle-pack: " << problem << "\n";
-            return kExitProblems;
-        }
-        folder = temporary.Path();
-    } else if (fs::equivalent(folder, gameFolder, error)) {
-        err << "scaffle-pack: " << PrintableFileName(folder)
-            << " is the game's own folder; try never changes the "
-            << "game's data, so keep the pack in another folder\n";
-        return kExitProblems;
-    }
-
+    std::string folder;
     const std::vector<Companion> companions = Companions(game, gameFolder);
-    if (!options.keep.empty()) {
-        if (auto problem = KeptFolderProblem(folder, companions)) {
-            err << "scaffle-pack: " << *problem << "\n"
-                << "scaffle-pack: nothing was written and nothing was started\n";
-            return kExitProblems;
-        }
-    }
+    if (!TryFolder(options.keep, gameFolder, companions, temporary, folder, err))
+        return kExitProblems;
 
     const BuildOutcome built = BuildPack(sourceDir, folder);
     for (const auto& finding : built.findings)
@@ -325,18 +352,8 @@ int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostrea
         return kExitProblems;
     }
 
-    if (gStopSignal != 0)
-        return 128 + gStopSignal;
-    // The game, its wave files and its sound player beside the pack, as in an install.
-    for (const auto& file : companions) {
-        if (auto problem = CopyInPlace(file.from, folder + "/" + file.name)) {
-            err << "scaffle-pack: cannot copy " << PrintableFileName(file.from) << " into "
-                << PrintableFileName(folder) << ": " << *problem << "; nothing was started\n";
-            return kExitProblems;
-        }
-        if (gStopSignal != 0)
-            return 128 + gStopSignal;
-    }
+    if (auto status = PutCompanions(companions, folder, err))
+        return *status;
     if (!options.keep.empty())
         WriteKeptList(folder, companions);
     const std::string gameCopy = folder + "/" + companions.front().name;
