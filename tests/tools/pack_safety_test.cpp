@@ -159,6 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"WaveFileAsPhraseFile",
                     [](const Scene& s) { s.Categories(CategoriesNaming("DRAW.WAV")); }, Build, "",
                     1, "\"DRAW.WAV\" is the name of one of the game's own files"},
+        // try puts the sound player beside the game.
+        HostileCase{
+            "SoundPlayerAsPhraseFile",
+            [](const Scene& s) { s.Categories(CategoriesNaming("scaffle95-sdl-player.so")); },
+            Build, "", 1, "\"scaffle95-sdl-player.so\" is the name of one of the game's own files"},
         HostileCase{"PortableReadmeAsPhraseFile",
                     [](const Scene& s) {
                         s.Categories(CategoriesNaming("ReadMe"));
