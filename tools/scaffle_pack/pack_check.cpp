@@ -32,7 +32,6 @@ struct PhraseFileReport {
 // Where a phrase was first found: a line of a source or a record of a data file.
 struct PhrasePlace {
     std::string category;
-    std::size_t file;
     std::string where;  // "PATH:LINE" or "record N of PATH"
 };
 
@@ -71,12 +70,12 @@ class OtherCategoryRepeats {
         return isNew;
     }
 
-    void Add(const std::string& category, std::size_t file, std::string_view phrase,
-             const std::string& path, long line, long record, std::string where) {
+    void Add(const std::string& category, std::string_view phrase, const std::string& path,
+             long line, long record, std::string where) {
         if (phrase.empty())
             return;
         const auto [first, isNew] =
-            firstPlace_.try_emplace(Cp1252ToUpper(phrase), category, file, std::move(where));
+            firstPlace_.try_emplace(Cp1252ToUpper(phrase), category, std::move(where));
         if (!isNew && first->second.category != category) {
             findings_.push_back({Finding::Severity::Warning, path, line, record,
                                  OtherCategoryProblem(phrase, first->second)});
@@ -289,7 +288,7 @@ class PackChecker {
             const auto& phrases = phraseFiles_[record.fileKey].phrases;
             for (std::size_t i = 0; i < phrases.size(); ++i) {
                 const long number = static_cast<long>(i) + 1;
-                repeats.Add(record.category, file, phrases[i], path, 0, number,
+                repeats.Add(record.category, phrases[i], path, 0, number,
                             "as record " + std::to_string(number) + " of " + path);
             }
         }
@@ -303,9 +302,12 @@ class PackChecker {
 };
 
 // The line of each phrase of a planned phrase file, found again in its source: the lines that
-// became phrases, in order; 0 for one no longer there (the file changed since it was read).
+// became phrases, in order; 0 for one no longer there (the file changed since it was read). A
+// source that gave no phrase, one refused unread among them, is not read again.
 std::vector<long> PhraseLines(const std::string& path, const std::vector<std::string>& phrases) {
     std::vector<long> lines(phrases.size(), 0);
+    if (phrases.empty())
+        return lines;
     std::string problem;
     const auto source = ReadWholeFile(path, kMaxSourceBytes, problem);
     if (!source)
@@ -341,7 +343,7 @@ void AddOtherCategoryRepeats(const std::string& folder, const PackPlan& plan,
         const auto lines = PhraseLines(path, phraseFile.phrases);
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const std::string where = lines[k] > 0 ? path + ":" + std::to_string(lines[k]) : path;
-            repeats.Add(category, file, phraseFile.phrases[k], path, lines[k], 0, "at " + where);
+            repeats.Add(category, phraseFile.phrases[k], path, lines[k], 0, "at " + where);
         }
     }
 }
