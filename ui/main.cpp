@@ -13,6 +13,7 @@
 #include "ui/fault_guard.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/thread_failure.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ std::string ProgramFolder() {
 int main(int argc, char* argv[]) {
     if (const auto status = HandleCommandLine(argc, argv))
         return *status;
+    EndWhenAThreadCannotStart();
     ScaffleApplication app(argc, argv);
     // Event handlers are covered by the application; this covers start-up around them.
     try {
