@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -64,11 +65,16 @@ class Main : public QMainWindow, public GameView {
   protected:
     // Key preview: typed letters reach the window whichever of its widgets has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new desktop palette: the captions are coloured for its face again.
+    void changeEvent(QEvent* event) override;
 
   private:
     void BuildControls();
     void BuildMenus();
     void LoadGallowsPicture();
+    // The category line in the colour the game set and the score line in the text colour, each
+    // where it reads on its background; else in a colour that does.
+    void ShowCaptionColours();
 
     // Brings what assistive technology hears of the board and the letters up to date with the
     // game, announcing what changed. Called whenever the game may have moved on.
@@ -96,6 +102,9 @@ class Main : public QMainWindow, public GameView {
     QTimer* tmrGameOver_ = nullptr;
     std::array<ClickLabel*, 26> lblLetter_{};
     QAction* mnuSounds_ = nullptr;
+
+    // What the game last asked of the category line; the palette's text colour until then.
+    std::optional<PaletteColour> categoryColour_;
 
     // The letter that carries the hover border; A until another letter is hovered.
     std::int16_t HotLetter = 0;

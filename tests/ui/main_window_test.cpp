@@ -19,6 +19,7 @@
 #include "program_dir.h"
 #include "ui/board_canvas.h"
 #include "ui/main_window.h"
+#include "ui/readable_colour.h"
 #include "ui/select_cat.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST_F(MainTest, BoardPaintsThePictureTheHiddenPlatformHolds) {
 
 TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
     Start();
-    EXPECT_EQ(TheGame().CurrentPhrase(), "CAT");
+    EXPECT_EQ(TheGame().Facts().phrase, "CAT");
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("lblCat"))->text(),
               QStringLiteral("Person"));
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("CAT"));
@@ -294,27 +295,67 @@ TEST_F(MainTest, GameOverTextGrowsAtTheTimersTicks) {
     EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(0, 0, 0));
 }
 
+// A desktop that turns dark while the game runs: the captions are coloured for the new face at
+// once, and for the light one again when it comes back.
+TEST_F(MainTest, CaptionsFollowADesktopPaletteChangedWhilePlaying) {
+    Start();
+    for (char miss : std::string("BDEFGHIJKL"))
+        Click(miss);
+    auto* lblCat = main_->findChild<QLabel*>(QStringLiteral("lblCat"));
+    auto* label1 = main_->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_TRUE(WaitUntil([lblCat] { return lblCat->text() == QStringLiteral("Game Over"); }));
+    const QPalette light = QApplication::palette();
+    struct PutBack {
+        QPalette palette;
+        ~PutBack() { QApplication::setPalette(palette); }
+    } putBack{light};
+
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const QColor face = lblCat->palette().color(QPalette::Window);
+    ASSERT_EQ(face, QColor(0x22, 0x20, 0x20));
+    const QColor red = lblCat->palette().color(QPalette::WindowText);
+    EXPECT_GE(ContrastRatio({red.red(), red.green(), red.blue()}, {0x22, 0x20, 0x20}),
+              kReadableContrast);
+    EXPECT_GT(red.red(), red.green());
+    // White text would vanish on the white board.
+    EXPECT_EQ(label1->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
 // A coarse timer lets ticks drift by 5% either way; the text must keep to 100 ms.
-TEST_F(MainTest, GameOverTimerIsPreciseAndNeverTicksEarly) {
+TEST_F(MainTest, GameOverTimerNeverTicksEarly) {
     Start();
     for (char miss : std::string("BDEFGHIJKL"))
         Click(miss);
     auto* timer = main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"));
     ASSERT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
     EXPECT_EQ(timer->interval(), 100);
 
-    main_->StopGameOverTimer();
-    QElapsedTimer sinceStart;
-    qint64 firstTickMs = -1;
-    const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, [&] {
-        firstTickMs = firstTickMs < 0 ? sinceStart.elapsed() : firstTickMs;
-    });
-    sinceStart.start();
-    main_->StartGameOverTimer();
-    EXPECT_TRUE(WaitUntil([&] { return firstTickMs >= 0; }));
-    QObject::disconnect(watch);
-    EXPECT_GE(firstTickMs, 100);
+    // Each start falls elsewhere between the system's timer wake-ups, where a coarse timer is
+    // early at some only: five starts, each watched to its first tick.
+    for (int start = 1; start <= 5; ++start) {
+        main_->StopGameOverTimer();
+        QElapsedTimer sinceStart;
+        qint64 firstTickMs = -1;
+        const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, [&] {
+            firstTickMs = firstTickMs < 0 ? sinceStart.elapsed() : firstTickMs;
+        });
+        sinceStart.start();
+        main_->StartGameOverTimer();
+        EXPECT_TRUE(WaitUntil([&] { return firstTickMs >= 0; }));
+        QObject::disconnect(watch);
+        EXPECT_GE(firstTickMs, 100) << "start " << start;
+        QTest::qWait(start * 7);
+    }
 }
 
 TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
@@ -331,9 +372,9 @@ TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
 
     ASSERT_TRUE(won.shown);
     EXPECT_EQ(won.title, QStringLiteral("You Won!!"));
-    EXPECT_EQ(TheGame().CorrectCount(), 1);
+    EXPECT_EQ(TheGame().Facts().correctCount, 1);
     EXPECT_EQ(TheGame().WrongCount(), 0);
-    EXPECT_EQ(TheGame().CurrentPhrase(), "DOG");
+    EXPECT_EQ(TheGame().Facts().phrase, "DOG");
     EXPECT_EQ(EnabledLetters(), 26);
 }
 
@@ -356,8 +397,8 @@ TEST_P(MainSolvedReplyTest, EitherButtonLeadsToTheNextPuzzle) {
     Click('T');
 
     ASSERT_TRUE(answered);
-    EXPECT_EQ(TheGame().CorrectCount(), 1);
-    EXPECT_EQ(TheGame().CurrentPhrase(), "DOG");
+    EXPECT_EQ(TheGame().Facts().correctCount, 1);
+    EXPECT_EQ(TheGame().Facts().phrase, "DOG");
     EXPECT_FALSE(TheGame().GameOver());
     EXPECT_EQ(EnabledLetters(), 26);
 }
@@ -832,7 +873,7 @@ TEST_F(MainTest, SelectCategoriesEditsTheFlagsAndOpensAnewEachTime) {
     EXPECT_TRUE(main_->findChildren<SelectCat*>().isEmpty());
     EXPECT_TRUE(Letter('Q')->isEnabled());
     // The puzzle on the board stays.
-    EXPECT_EQ(TheGame().CurrentPhrase(), "CAT");
+    EXPECT_EQ(TheGame().Facts().phrase, "CAT");
 
     std::vector<std::string> ticked;
     WhenModalOpens(QStringLiteral("SelectCat"), [&ticked](QWidget* dialog) {
