@@ -93,6 +93,7 @@ Main::Main(DataPaths paths, PhraseSource& phrases, RandomSource& random, Categor
            QWidget* parent)
     : QMainWindow(parent),
       paths_(std::move(paths)),
+      saveTarget_(NoteSaveTarget(paths_)),
       flags_(flags),
       playWave_(::PlayWave),
       endProgram_(EndProcessAtOnce) {
@@ -310,7 +311,7 @@ void Main::ExitCommand() {
     // Nothing may run on while the program ends, not even behind the message below.
     tmrGameOver_->stop();
     // The reason already says that the setting could not be saved, and where.
-    if (const auto failure = SaveSoundSetting(paths_, SoundsOn()))
+    if (const auto failure = SaveSoundSetting(paths_, SoundsOn(), saveTarget_))
         ShowMessageBox(this, *failure, MessageStyle::OkOnlyCritical, "Scaffle 95");
     endProgram_();
 }

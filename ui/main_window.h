@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/game_view.h"
 #include "phrases/data_paths.h"
+#include "phrases/sound_setting.h"
 #include "sound/play_wave.h"
 
 class BoardCanvas;
@@ -90,6 +91,8 @@ class Main : public QMainWindow, public GameView {
     void AboutCommand();
 
     DataPaths paths_;
+    // The category file as the game found it, so that Exit never writes through a link made since.
+    SaveTargetAtStart saveTarget_;
     CategoryFlags& flags_;
     PlayWaveFunction playWave_;
     std::function<void()> endProgram_;
