@@ -104,10 +104,12 @@ class Game {
     PhraseCells cells_;
     // What the board's words tell, besides the cells: the category and the phrase laid out on
     // the board (Windows-1252; phrase_ runs ahead of it while the next pick is being drawn),
-    // the letters missed in this game, and whether that phrase has been solved.
+    // the letters missed on that phrase, whether it has been solved, and how many puzzles
+    // were set up before.
     std::string shownCategory_;
     std::string shownPhrase_;
     std::string misses_;
+    int puzzleNumber_ = 0;
     bool solved_ = false;
     bool hasPuzzle_ = false;
     bool applyingGuess_ = false;

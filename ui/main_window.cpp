@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QtDebug>
 #include <cstdio>
@@ -29,6 +32,19 @@
 #include "ui/twips_rect.h"
 
 namespace {
+
+// The application's style, except that Alt alone moves to the menu bar, for the menu bar only.
+class AltNavigationStyle : public QProxyStyle {
+  public:
+    explicit AltNavigationStyle(const QString& base) : QProxyStyle(QStyleFactory::create(base)) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 struct LetterBox {
     int left;
@@ -123,6 +139,12 @@ void Main::BuildControls() {
 
     picBoard_ = new BoardCanvas(client);
     picBoard_->setGeometry(TwipsRect(120, 480, 7995, 4875));
+    // The board holds the focus, so a screen reader's "where am I" reads its words. It draws
+    // no focus mark, and typed letters reach the window wherever the focus is.
+    picBoard_->setFocusPolicy(Qt::StrongFocus);
+    picBoard_->setFocus(Qt::OtherFocusReason);
+    picBoard_->SetWordsSource(
+        [this] { return game_ ? Utf8ToQString(BoardSummary(game_->Facts())) : QString(); });
 
     // Positions on the board are measured inside its border.
     label1_ =
@@ -170,6 +192,13 @@ void Main::BuildControls() {
 }
 
 void Main::BuildMenus() {
+    // Pressing and releasing Alt alone moves to the menu bar, as players expect of a desktop
+    // window; the style only answers that one question differently and draws as the
+    // application's own.
+    auto* altNavigation = new AltNavigationStyle(QApplication::style()->name());
+    altNavigation->setParent(menuBar());
+    menuBar()->setStyle(altNavigation);
+
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QAction* mnuFileNew = mnuFile->addAction(QStringLiteral("&New Game"));
@@ -226,7 +255,14 @@ bool Main::ShowAndStartUp() {
 
 void Main::SpeakBoard() {
     const BoardFacts facts = game_->Facts();
-    picBoard_->SetSpokenWords(Utf8ToQString(BoardSummary(facts)));
+    // The news and the words are built only while an assistive client listens.
+    if (QAccessible::isActive()) {
+        const std::string news = BoardNews(toldFacts_.value_or(BoardFacts{}), facts);
+        picBoard_->TellWordsChanged();
+        if (!news.empty())
+            picBoard_->Announce(Utf8ToQString(news));
+    }
+    toldFacts_ = facts;
     picBoard_->SetFigureWords(Utf8ToQString(FigureDescription(game_->WrongCount())));
     // A dimmed letter is a guessed one only while a puzzle is being played.
     const bool playing = facts.hasPuzzle && facts.outcome == PuzzleOutcome::Playing;
@@ -269,6 +305,13 @@ bool Main::KeyStep(const QKeyEvent& key) {
     // Ctrl and Alt combinations are shortcuts and access keys, not typed letters.
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
+    // On the menu bar, reached with Alt or F10, a letter picks a menu.
+    if (menuBar()->hasFocus() || menuBar()->activeAction())
+        return false;
+    if (key.key() == Qt::Key_F10 && key.modifiers() == Qt::NoModifier) {
+        menuBar()->setActiveAction(menuBar()->actions().value(0));
+        return true;
+    }
     const QString text = key.text();
     if (text.size() != 1)
         return false;

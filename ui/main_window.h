@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -101,4 +102,6 @@ class Main : public QMainWindow, public GameView {
     std::int16_t HotLetter = 0;
 
     std::unique_ptr<Game> game_;
+    // The board as assistive technology was last told of it, for the news of the next change.
+    std::optional<BoardFacts> toldFacts_;
 };
