@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QtDebug>
 #include <cstdio>
@@ -32,19 +30,6 @@
 #include "ui/twips_rect.h"
 
 namespace {
-
-// The application's style, except that Alt alone moves to the menu bar, for the menu bar only.
-class AltNavigationStyle : public QProxyStyle {
-  public:
-    explicit AltNavigationStyle(const QString& base) : QProxyStyle(QStyleFactory::create(base)) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 struct LetterBox {
     int left;
@@ -192,13 +177,6 @@ void Main::BuildControls() {
 }
 
 void Main::BuildMenus() {
-    // Pressing and releasing Alt alone moves to the menu bar, as players expect of a desktop
-    // window; the style only answers that one question differently and draws as the
-    // application's own.
-    auto* altNavigation = new AltNavigationStyle(QApplication::style()->name());
-    altNavigation->setParent(menuBar());
-    menuBar()->setStyle(altNavigation);
-
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QAction* mnuFileNew = mnuFile->addAction(QStringLiteral("&New Game"));
