@@ -86,7 +86,7 @@ class Speech:
         with self.lock:
             return [text for _, text in self.lines[start:]]
 
-    def wait_quiet(self, quiet=0.8, limit=10):
+    def wait_quiet(self, quiet=1.0, limit=10):
         """Waits until Orca has said nothing for quiet seconds."""
         time.sleep(0.3)
         end = time.monotonic() + limit
@@ -114,7 +114,7 @@ def xdotool(*args):
 speech = Speech()
 
 
-def press(*keys, what=None):
+def press(*keys, what=None, settle=True):
     """Sends keys as a player types them; returns what Orca spoke about them, and when the
     first line after the key's own echo came."""
     start = speech.count()
@@ -127,7 +127,8 @@ def press(*keys, what=None):
             xdotool("keyup", key[1:])
         else:
             xdotool("key", key)
-    speech.wait_quiet()
+    if settle:
+        speech.wait_quiet()
     return speech.since(start), start, sent
 
 
@@ -193,103 +194,91 @@ def end_children(*_):
             child.kill()
 
 
+def expect(keys, pattern, what, moment=None):
+    """Presses keys, then waits until Orca says a line that matches pattern; checks that
+    nothing it said since gives the phrase away while it is hidden. Returns that line."""
+    _, first, sent = press(*keys, what=what, settle=False)
+    line = speech.wait_for(first, pattern, "%s after %s" % (what, " ".join(keys)))
+    speech.wait_quiet()
+    if moment:
+        check_secret_kept(speech.since(first), moment)
+    return line, first, sent
+
+
+def leave_menu_bar():
+    """Escape, one at a time, until the focus is back on the board."""
+    for _ in range(3):
+        spoken, first, _ = press("Escape", what="leave the menu bar")
+        if any(text.startswith("Phrase: ") for text in speech.since(first)):
+            return
+    fail("Escape did not bring the focus back to the board")
+
+
 def play():
+    hidden = "before the phrase was found"
     start_orca()
     start = speech.count()
     speech.note("# the game starts")
     start_game()
-    speech.wait_for(start, r"2 words, 4 and 3 letters\. Misses: 0 of 10", "the new puzzle")
+    speech.wait_for(start, r"^Person\. 2 words, 4 and 3 letters\. Misses: 0 of 10\.$",
+                    "the new puzzle at the start")
+    speech.wait_for(start, r"^Phrase: .*blank", "the board, which has the focus")
     speech.wait_quiet()
-    at_start = speech.since(start)
-    if not any("Person" in text for text in at_start):
-        fail("at the start the category was not spoken")
-    if not any("blank" in text for text in at_start):
-        fail("at the start no blank was spoken")
-    told = at_start
+    check_secret_kept(speech.since(start), hidden)
 
-    spoken, first, sent = press("e", what="a hit")
-    if not any(text.startswith("E: 2.") and "blank" in text for text in spoken):
-        fail("after the hit E Orca did not say E and the words it filled in: %r" % spoken)
+    _, first, sent = expect(["e"], r"^E: 2\. Word 1: blank, blank, blank, E\. Word 2: blank, "
+                            r"blank, E\.$", "the hit E", hidden)
     print("a hit was told %s after its key" % latency(first, sent))
-    told += spoken
-    spoken, _, _ = press("a", what="a hit")
-    if not any(text.startswith("A: 1.") for text in spoken):
-        fail("after the hit A Orca did not say A: %r" % spoken)
-    told += spoken
+    expect(["a"], r"^A: 1\. Word 1: blank, A, blank, E\.$", "the hit A", hidden)
 
     for key, what in (("e", "a repeat"), ("1", "a key the game ignores")):
         spoken, _, _ = press(key, what=what)
+        speech.wait_quiet(quiet=1.5)
         if not echo_only(spoken, key):
             fail("after %s Orca said more than the key: %r" % (what, spoken))
 
-    spoken, first, sent = press("t", what="a miss")
-    if not any("T: not in the phrase. Misses: 1 of 10" in text for text in spoken):
-        fail("after the miss T Orca did not say the count: %r" % spoken)
+    _, first, sent = expect(["t"], r"^T: not in the phrase\. Misses: 1 of 10, rope\.$",
+                            "the miss T", hidden)
     print("a miss was told %s after its key" % latency(first, sent))
-    told += spoken
-    spoken, _, _ = press("s", what="a miss")
-    if not any("Misses: 2 of 10" in text for text in spoken):
-        fail("after the miss S Orca did not say the count: %r" % spoken)
-    told += spoken
+    expect(["s"], r"^S: not in the phrase\. Misses: 2 of 10, head\.$", "the miss S", hidden)
 
-    spoken, _, _ = press("KP_Enter", what="where am I")
-    board = "Word 1: blank, A, blank, E. Word 2: blank, blank, E."
-    if not any(board in text for text in spoken):
-        fail("\"where am I\" did not read the board's words: %r" % spoken)
-    told += spoken
-    spoken, _, _ = press("KP_Subtract", "KP_Up", what="flat review, current line")
-    if not any(board in text for text in spoken):
-        fail("flat review of the board's line did not read its words: %r" % spoken)
-    told += spoken
-    press("KP_Subtract", what="leave flat review")
-    check_secret_kept(told, "before the phrase was found")
+    board = r"Word 1: blank, A, blank, E\. Word 2: blank, blank, E\. Misses: 2 of 10 \(T, S\)"
+    expect(["KP_Enter"], r"^Phrase: .*" + board, "the board's words on \"where am I\"", hidden)
+    expect(["KP_Subtract", "KP_Up"], board, "the board's words in flat review", hidden)
+    expect(["KP_Subtract"], r"Leaving flat review", "the end of flat review")
 
-    for key in "jnd":
-        spoken, _, _ = press(key, what="a hit")
-        check_secret_kept(spoken, "before the phrase was found")
-    spoken, first, _ = press("o", what="the solving hit")
+    expect(["j"], r"^J: 1\.", "the hit J", hidden)
+    expect(["n"], r"^N: 1\.", "the hit N", hidden)
+    expect(["d"], r"^D: 1\.", "the hit D", hidden)
+    _, first, _ = expect(["o"], r"You Won!!", "the \"You Won!!\" box")
     solved = speech.wait_for(first, r"^Solved: %s\. Correct phrases: 1\.$" % phrase, "the solve")
-    box = speech.wait_for(first, r"You Won!!", "the \"You Won!!\" box")
     spoken = speech.since(first)
-    if spoken.index(solved) > spoken.index(box):
+    if spoken.index(solved) > next(i for i, text in enumerate(spoken) if "You Won!!" in text):
         fail("the solve was spoken after the \"You Won!!\" box: %r" % spoken)
 
     # The only phrase has been played: after the box, a notice says the list starts over.
-    spoken, first, _ = press("Return", what="OK on \"You Won!!\"")
-    speech.wait_for(first, r"Scaffle 95", "the notice")
-    spoken, first, _ = press("Return", what="OK on the notice")
-    speech.wait_for(first, r"^Person\. 2 words, 4 and 3 letters\. Misses: 2 of 10 "
-                    r"\(none on this phrase\)\.$", "the next puzzle after the box")
-    speech.wait_quiet()
-    check_secret_kept(speech.since(first), "on the next puzzle")
+    expect(["Return"], r"Scaffle 95", "the notice that every phrase was played")
+    expect(["Return"], r"^Person\. 2 words, 4 and 3 letters\. Misses: 2 of 10 \(none on this "
+           r"phrase\)\.$", "the next puzzle after the boxes", "on the next puzzle")
 
-    for count, key in enumerate("bcfghik", start=3):
-        spoken, _, _ = press(key, what="a miss")
-        if not any("Misses: %d of 10" % count in text for text in spoken):
-            fail("after the miss %s Orca did not say %d of 10: %r" % (key, count, spoken))
-        check_secret_kept(spoken, "before the game over")
-    spoken, first, _ = press("l", what="the tenth miss")
-    speech.wait_for(first, r"Game over\. The phrase was: %s\. Correct phrases: 1\." % phrase,
-                    "the game over with the phrase")
+    parts = ["body", "left arm", "right arm", "left leg", "right leg", "eyes", "nose"]
+    for count, (key, part) in enumerate(zip("bcfghik", parts), start=3):
+        expect([key], r"^%s: not in the phrase\. Misses: %d of 10, %s\.$"
+               % (key.upper(), count, part), "the miss " + key.upper(), "before the game over")
+    expect(["l"], r"^L: not in the phrase\. Misses: 10 of 10, mouth\. Game over\. The phrase "
+           r"was: %s\. Correct phrases: 1\.$" % phrase, "the game over with the phrase")
 
-    spoken, first, _ = press("ctrl+n", what="New Game")
-    speech.wait_for(first, r"^Person\. 2 words, 4 and 3 letters\. Misses: 0 of 10\.$",
-                    "the new puzzle after Ctrl+N")
-    speech.wait_quiet()
-    new_game = speech.count()
+    _, new_game, _ = expect(["ctrl+n"], r"^Person\. 2 words, 4 and 3 letters\. Misses: 0 of 10\.$",
+                            "the new puzzle after Ctrl+N", "after New Game")
 
     # Alt alone moves to the menu bar, where F opens File; Escape leaves it again.
-    spoken, first, _ = press("+Alt_L", "-Alt_L", "f", what="Alt alone, then F")
-    speech.wait_for(first, r"New Game", "the File menu after Alt and F")
-    if any("not in the phrase" in text for text in spoken):
-        fail("F after Alt alone was taken as a guess: %r" % spoken)
-    press("Escape", "Escape", what="leave the menu bar")
-    spoken, first, _ = press("F10", what="F10")
-    speech.wait_for(first, r"^File\.?$", "the File menu after F10")
-    press("Escape", "Escape", what="leave the menu bar")
-    spoken, _, _ = press("f", what="a plain F, a miss")
-    if not any("F: not in the phrase. Misses: 1 of 10" in text for text in spoken):
-        fail("a plain F after leaving the menu bar was no guess: %r" % spoken)
+    _, first, _ = expect(["+Alt_L", "-Alt_L", "f"], r"^New Game", "the File menu after Alt and F")
+    if any("not in the phrase" in text for text in speech.since(first)):
+        fail("F after Alt alone was taken as a guess: %r" % speech.since(first))
+    leave_menu_bar()
+    expect(["F10"], r"^File\.?$", "the File menu after F10")
+    leave_menu_bar()
+    expect(["f"], r"^F: not in the phrase\. Misses: 1 of 10, rope\.$", "a plain F, a miss")
     check_secret_kept(speech.since(new_game), "after New Game")
     print("ok: Orca told the whole game, the board on demand, and the menu bar by keys")
 

@@ -26,7 +26,8 @@ fi
 launcher=/usr/libexec/at-spi-bus-launcher
 # shellcheck source=own_display.sh
 source "$(dirname "$0")/own_display.sh"
-require_tools Xvfb xdotool openbox speech-dispatcher dbus-send gsettings "$launcher" /usr/bin/orca
+require_tools Xvfb xdotool openbox speech-dispatcher dbus-send dbus-update-activation-environment \
+    gsettings pgrep "$launcher" /usr/bin/orca
 /usr/bin/python3 -c 'import pyatspi, speechd' 2>/dev/null ||
     { echo "python3-pyatspi or python3-speechd is not installed: run scripts/deps" >&2; exit 1; }
 
@@ -38,9 +39,12 @@ start_x_server
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 mkdir -p -m 0700 "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-unset SPEECHD_ADDRESS QT_ACCESSIBILITY
-
-gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>"$work/gsettings.log" || true
+unset SPEECHD_ADDRESS QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+# Services the bus starts on demand (dconf) take these too, not the home of the caller.
+dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME \
+    XDG_CACHE_HOME DISPLAY || fail "the session bus took no environment"
+gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>"$work/gsettings.log" ||
+    fail "gsettings could not turn accessibility on"
 
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
 helper_pids+=($!)
@@ -51,6 +55,10 @@ for _ in $(seq 50); do
         break
     sleep 0.1
 done
+
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 helper_pids+=($!)
