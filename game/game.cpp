@@ -112,17 +112,16 @@ std::optional<std::string> Game::SetUpBoard() {
     PaintPlatform(view_.Board());
     RedrawFigure();
     try {
-        PickUnusedPhrase();
+        phrase_ = PickUnusedPhrase();
     } catch (const PhraseDataError& error) {
         ClearPuzzle();
         return std::string(error.what());
     }
+    category_ = phrases_.GetCategory();
     RecordUsedPhrase();
     LayOutPhrase(view_.Board(), phrase_, cells_);
     hasPuzzle_ = true;
     ++puzzleNumber_;
-    shownCategory_ = phrases_.GetCategory();
-    shownPhrase_ = phrase_;
     // Every letter can be guessed again on the new phrase; only the figure carries over.
     misses_.clear();
     solved_ = false;
@@ -138,16 +137,17 @@ void Game::RedrawFigure() {
         DrawNextPart();
 }
 
-void Game::PickUnusedPhrase() {
+std::string Game::PickUnusedPhrase() {
     // A count past the 16-bit limit is impossible, so a game that long starts its history over.
     if (state_.UsedCount == kCountLimit)
         StartHistoryOver();
-    const std::string justPlayed = phrase_;
+    // Still the phrase on the board: a pick is taken only when it returns.
+    const std::string& justPlayed = phrase_;
     for (int attempt = 0; attempt < kPlainPicksBeforeExcept; ++attempt) {
         phrases_.NewPhrase();
-        TakePick();
-        if (!IsUsed(phrase_))
-            return;
+        std::string drawn = ShowPick();
+        if (!IsUsed(drawn))
+            return drawn;
     }
     const bool found = phrases_.NewPhraseExcept(
         [this](std::string_view phrase) { return IsUsed(Cp1252ToUpper(phrase)); });
@@ -160,13 +160,14 @@ void Game::PickUnusedPhrase() {
         if (!another)
             phrases_.NewPhrase();
     }
-    TakePick();
+    return ShowPick();
 }
 
-void Game::TakePick() {
+std::string Game::ShowPick() {
     view_.SetCategoryCaption(Cp1252ToUtf8(phrases_.GetCategory()));
-    phrase_ = Cp1252ToUpper(phrases_.GetPhrase());
-    view_.SetPhraseCaption(Cp1252ToUtf8(phrase_));
+    std::string phrase = Cp1252ToUpper(phrases_.GetPhrase());
+    view_.SetPhraseCaption(Cp1252ToUtf8(phrase));
+    return phrase;
 }
 
 bool Game::IsUsed(std::string_view phraseInCapitals) const {
@@ -190,8 +191,7 @@ void Game::StartHistoryOver() {
 void Game::ClearPuzzle() {
     hasPuzzle_ = false;
     phrase_.clear();
-    shownCategory_.clear();
-    shownPhrase_.clear();
+    category_.clear();
     solved_ = false;
     cells_ = PhraseCells{{false}, {0.0f}, {0.0f}};
     misses_.clear();
@@ -298,10 +298,6 @@ std::int16_t Game::WrongCount() const {
     return state_.WrongCount;
 }
 
-std::int16_t Game::CorrectCount() const {
-    return state_.CorrectCount;
-}
-
 bool Game::GameOver() const {
     return state_.GameOver;
 }
@@ -314,18 +310,6 @@ std::int16_t Game::GameOverStep() const {
     return state_.GameOverStep;
 }
 
-bool Game::HasPuzzle() const {
-    return hasPuzzle_;
-}
-
-const std::string& Game::CurrentPhrase() const {
-    return phrase_;
-}
-
-const PhraseCells& Game::Cells() const {
-    return cells_;
-}
-
 BoardFacts Game::Facts() const {
     PuzzleOutcome outcome = PuzzleOutcome::Playing;
     if (state_.GameOver)
@@ -334,8 +318,8 @@ BoardFacts Game::Facts() const {
         outcome = PuzzleOutcome::Solved;
     BoardFacts facts;
     facts.hasPuzzle = hasPuzzle_;
-    facts.category = shownCategory_;
-    facts.phrase = shownPhrase_;
+    facts.category = category_;
+    facts.phrase = phrase_;
     facts.revealed = cells_.Revealed;
     facts.puzzleNumber = puzzleNumber_;
     facts.wrongCount = state_.WrongCount;

@@ -49,16 +49,11 @@ class Game {
     void CategoriesChanged();
 
     std::int16_t WrongCount() const;
-    std::int16_t CorrectCount() const;
     bool GameOver() const;
     std::int16_t UsedCount() const;
     std::int16_t GameOverStep() const;
-    // False while there is no phrase to guess because the phrase data failed.
-    bool HasPuzzle() const;
-    // The current phrase in capitals, Windows-1252.
-    const std::string& CurrentPhrase() const;
-    const PhraseCells& Cells() const;
-    // What the board shows, for its words: category, cells, misses, score and outcome.
+    // What the board shows, for its words: whether it holds a puzzle, its category, phrase and
+    // revealed positions, the misses, the score and the outcome.
     BoardFacts Facts() const;
 
   private:
@@ -77,8 +72,11 @@ class Game {
     // board then has no puzzle and the letters are disabled.
     std::optional<std::string> SetUpBoard();
     void RedrawFigure();
-    void PickUnusedPhrase();
-    void TakePick();
+    // Draws until a phrase this game has not shown comes, and returns it in capitals. Each draw
+    // is shown in lblCat and Label2 at once, so while it runs they run ahead of the board.
+    std::string PickUnusedPhrase();
+    // Shows the picker's current pick in lblCat and Label2; returns its phrase in capitals.
+    std::string ShowPick();
     bool IsUsed(std::string_view phraseInCapitals) const;
     void RecordUsedPhrase();
     void StartHistoryOver();
@@ -99,15 +97,13 @@ class Game {
     std::function<bool()> loadSoundSetting_;
 
     FlowState state_;
-    // The current phrase in capitals: Label2's caption.
+    // The puzzle on the board: its phrase in capitals, which Label2's caption shows once the
+    // pick is taken, and its category (both Windows-1252).
     std::string phrase_;
+    std::string category_;
     PhraseCells cells_;
-    // What the board's words tell, besides the cells: the category and the phrase laid out on
-    // the board (Windows-1252; phrase_ runs ahead of it while the next pick is being drawn),
-    // the letters missed on that phrase, whether it has been solved, and how many puzzles
-    // were set up before.
-    std::string shownCategory_;
-    std::string shownPhrase_;
+    // The letters missed on the puzzle on the board, whether it has been solved, and how many
+    // puzzles were set up before it.
     std::string misses_;
     int puzzleNumber_ = 0;
     bool solved_ = false;

@@ -9,6 +9,11 @@ const Category* FindCategory(std::string_view name) {
     return nullptr;
 }
 
+bool IsSelectedCategory(std::string_view name, const CategoryFlags& selected) {
+    const Category* category = FindCategory(name);
+    return category != nullptr && selected.*category->flag == 1;
+}
+
 const Category& CategoryOfFlag(std::int16_t CategoryFlags::*flag) {
     for (const Category& category : kCategories) {
         if (category.flag == flag)

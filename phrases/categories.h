@@ -28,6 +28,10 @@ inline constexpr std::array<Category, 5> kCategories{{
 // The category whose records carry exactly name; nullptr for any other text.
 const Category* FindCategory(std::string_view name);
 
+// Whether the picker takes a record of the category named name: name is exactly one of the
+// five and its flag in selected is exactly 1.
+bool IsSelectedCategory(std::string_view name, const CategoryFlags& selected);
+
 // The category with this flag.
 const Category& CategoryOfFlag(std::int16_t CategoryFlags::*flag);
 

@@ -21,11 +21,6 @@ namespace {
 // files with no acceptable record, which it then reports.
 constexpr int kMaxRecordDraws = 1000;
 
-bool IsAccepted(const std::string& name, const CategoryFlags& flags) {
-    const Category* category = FindCategory(name);
-    return category != nullptr && flags.*category->flag == 1;
-}
-
 // Record numbers are 16-bit: whatever its length, a file holds at most its first kMostRecords
 // records, so every draw and every scan stays within them.
 std::int64_t UsableLength(std::int64_t length, std::size_t recordLength) {
@@ -257,7 +252,7 @@ class OnePick {
             const std::string bytes =
                 Guarded(fileName, [&] { return RecordOf(*file, CategoryRecord::kLength, n); });
             CategoryRecord record = CategoryRecord::Parse(bytes);
-            if (IsAccepted(record.Category, flags_))
+            if (IsSelectedCategory(record.Category, flags_))
                 return {n, std::move(record)};
         }
         const std::vector<NumberedRecord> acceptable = AcceptableRecords(*file);
@@ -283,7 +278,7 @@ class OnePick {
             ForEachRecord(file, categoryLength_, CategoryRecord::kLength,
                           [&](std::int64_t n, std::string_view bytes) {
                               CategoryRecord record = CategoryRecord::Parse(bytes);
-                              if (IsAccepted(record.Category, flags_))
+                              if (IsSelectedCategory(record.Category, flags_))
                                   acceptable.push_back({n, std::move(record)});
                           });
         });

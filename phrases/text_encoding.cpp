@@ -1,85 +1,48 @@
 // SPDX-License-Identifier: MIT
 #include "phrases/text_encoding.h"
 
-#include <iconv.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <vector>
-
 namespace {
 
-// One conversion with glibc's iconv. On a sequence it cannot convert, onInvalid decides:
-// it may append a replacement and return true to skip one input byte, or return false to fail.
-template <typename OnInvalid>
-std::optional<std::string> Convert(const char* from, const char* to, std::string_view input,
-                                   OnInvalid onInvalid) {
-    iconv_t descriptor = iconv_open(to, from);
-    if (descriptor == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    std::string output;
-    std::vector<char> buffer(4 * input.size() + 16);
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    bool ok = true;
-    while (inLeft > 0) {
-        char* out = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t result = iconv(descriptor, &in, &inLeft, &out, &outLeft);
-        output.append(buffer.data(), out);
-        if (result != static_cast<std::size_t>(-1))
-            break;
-        if (errno == E2BIG)
-            continue;
-        if (!onInvalid(output)) {
-            ok = false;
-            break;
-        }
-        ++in;
-        --inLeft;
-    }
-    iconv_close(descriptor);
-    if (!ok)
-        return std::nullopt;
-    return output;
+// The characters of the bytes 0x80-0x9F; every other byte is the code point of its own value
+// (ASCII and Latin-1). The five bytes Windows-1252 leaves undefined hold 0.
+constexpr char32_t kBytes80To9F[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 0x88
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 0x98
+};
+
+// An undefined byte reads as U+FFFD, the replacement character.
+char32_t Cp1252CodePoint(unsigned char byte) {
+    if (byte < 0x80 || byte > 0x9F)
+        return byte;
+    const char32_t codePoint = kBytes80To9F[byte - 0x80];
+    return codePoint != 0 ? codePoint : 0xFFFD;
 }
 
-// The length of the valid UTF-8 sequence at the start of bytes and its code point; 0 when the
-// bytes there are no valid sequence (stray continuation, overlong, surrogate, past U+10FFFF).
-std::size_t Utf8SequenceAt(std::string_view bytes, char32_t& codePoint) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
+// The byte that holds codePoint in Windows-1252; nothing when it has none.
+std::optional<char> Cp1252Byte(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return static_cast<char>(codePoint);
+    for (int i = 0; i < 32; ++i) {
+        if (kBytes80To9F[i] == codePoint)
+            return static_cast<char>(0x80 + i);
     }
-    std::size_t length = 0;
-    char32_t lowest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        lowest = 0x80;
-        codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        lowest = 0x800;
-        codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        lowest = 0x10000;
-        codePoint = lead & 0x07;
+    return std::nullopt;
+}
+
+void AppendUtf8(std::string& text, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        text += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codePoint >> 6));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
     } else {
-        return 0;
+        // Windows-1252 and U+FFFD lie in the Basic Multilingual Plane: three bytes at most.
+        text += static_cast<char>(0xE0 | (codePoint >> 12));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
-    if (bytes.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
-    return length;
 }
 
 // C0 controls and DEL, and the C1 controls U+0080-U+009F.
@@ -118,20 +81,66 @@ std::string PrintableFileName(std::string_view bytes) {
 }
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {
-    // The ASCII range reads the same in both, and most texts lie in it. They skip iconv, whose
-    // converter, opened anew for each call, costs more than the rest of a guess does.
-    if (std::all_of(cp1252.begin(), cp1252.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::string(cp1252);
-    auto converted = Convert("WINDOWS-1252", "UTF-8", cp1252, [](std::string& output) {
-        output += "\xEF\xBF\xBD";
-        return true;
-    });
-    return converted.value_or(std::string());
+    std::string utf8;
+    utf8.reserve(cp1252.size());
+    for (const char c : cp1252)
+        AppendUtf8(utf8, Cp1252CodePoint(static_cast<unsigned char>(c)));
+    return utf8;
 }
 
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
-    return Convert("UTF-8", "WINDOWS-1252", utf8, [](std::string&) { return false; });
+    std::string cp1252;
+    cp1252.reserve(utf8.size());
+    while (!utf8.empty()) {
+        char32_t codePoint = 0;
+        const std::size_t length = Utf8SequenceAt(utf8, codePoint);
+        if (length == 0)
+            return std::nullopt;
+        const std::optional<char> byte = Cp1252Byte(codePoint);
+        if (!byte)
+            return std::nullopt;
+        cp1252 += *byte;
+        utf8.remove_prefix(length);
+    }
+    return cp1252;
+}
+
+std::size_t Utf8SequenceAt(std::string_view bytes, char32_t& codePoint) {
+    if (bytes.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t lowest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        lowest = 0x80;
+        codePoint = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        lowest = 0x800;
+        codePoint = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        lowest = 0x10000;
+        codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
 }
 
 std::string Cp1252ToUpper(std::string_view cp1252) {

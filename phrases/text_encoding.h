@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 
 // Nothing when the text is not valid UTF-8 or holds a character Windows-1252 cannot hold.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+
+// The length (1 to 4) of the well-formed UTF-8 sequence at the start of bytes, with its code
+// point in codePoint; 0 when none starts there: empty bytes, a stray continuation byte, a cut
+// sequence, an overlong form, a surrogate (ED A0 80 is not U+D800) or a value past U+10FFFF.
+std::size_t Utf8SequenceAt(std::string_view bytes, char32_t& codePoint);
 
 // Capitals of Windows-1252 text: a-z and the accented small letters that have a capital.
 std::string Cp1252ToUpper(std::string_view cp1252);

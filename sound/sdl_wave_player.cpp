@@ -254,7 +254,9 @@ SdlWavePlayer::~SdlWavePlayer() {
 }
 
 bool SdlWavePlayer::StartAudio() {
-    if (!audioStarted_) {
+    // A start fails for want of a driver or its library, which stays so while the program
+    // runs; trying again at every cue would load and probe the audio libraries each time.
+    if (!audioStarted_ && !audioStartFailed_) {
         // SDL would otherwise catch SIGINT and SIGTERM for an event queue nobody reads, and the
         // game would no longer end when asked. Set above the environment, which may not undo it.
         SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
@@ -262,6 +264,7 @@ bool SdlWavePlayer::StartAudio() {
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Scaffle 95");
         SilenceAlsaErrors();
         audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        audioStartFailed_ = !audioStarted_;
     }
     return audioStarted_;
 }

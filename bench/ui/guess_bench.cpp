@@ -3,26 +3,11 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
 
-#include "game/phrase_source.h"
-#include "phrases/records.h"
-#include "ui/main_window.h"
+#include "bench/ui/bench_window.h"
 
 namespace {
-
-class FirstRecordRandom : public RandomSource {
-  public:
-    void SeedFromClock() override {}
-    float NextSingle() override { return 0.0f; }
-};
-
-void WriteFile(const QString& dir, const char* name, const std::string& bytes) {
-    std::ofstream out((dir + "/" + name).toStdString(), std::ios::binary);
-    out << bytes;
-}
 
 // The timed part of one guess, kept out of line so that a profile can count it by name:
 //   valgrind --tool=callgrind --toggle-collect='*ClickAndRepaint*' build/bench/ui/guess_bench
@@ -37,17 +22,9 @@ void WriteFile(const QString& dir, const char* name, const std::string& bytes) {
 // after nine of each a new game, untimed, starts the round again, so the game is never over
 // and the phrase never solved.
 void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
-    QTemporaryDir dir;
-    WriteFile(dir.path(), "sfcat.sfc", CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
-    WriteFile(dir.path(), "bench.sfp", PhraseRecord{"ABCDEFGH IJKLMNOPQ"}.Serialize());
-
-    CategoryFlags flags;
-    FirstRecordRandom random;
-    const std::string programDir = dir.path().toStdString();
-    ScafflePhraseSource phrases(programDir, flags, random);
-    Main window(programDir, phrases, random, flags);
-    window.SetPlayWave([](const std::string&) {});
-    if (!window.ShowAndStartUp()) {
+    BenchWindow bench({"ABCDEFGH IJKLMNOPQ"});
+    Main& window = bench.Window();
+    if (!bench.Start()) {
         state.SkipWithError("start-up failed");
         return;
     }
@@ -71,7 +48,7 @@ void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    if (window.TheGame().GameOver() || window.TheGame().CorrectCount() != 0)
+    if (window.TheGame().GameOver() || window.TheGame().Facts().correctCount != 0)
         state.SkipWithError("the round left the game over or the phrase solved");
     state.SetItemsProcessed(state.iterations());
 }

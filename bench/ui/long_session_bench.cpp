@@ -10,29 +10,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
+#include <vector>
 
-#include "game/phrase_source.h"
-#include "phrases/records.h"
-#include "ui/main_window.h"
+#include "bench/ui/bench_window.h"
 
 namespace {
-
-// Reproducible picks, so every run plays the same session.
-class SeededRandom : public RandomSource {
-  public:
-    void SeedFromClock() override {}
-    float NextSingle() override { return std::uniform_real_distribution<float>(0, 1)(engine_); }
-
-  private:
-    std::mt19937 engine_{95};
-};
 
 // Answers every message box with OK as soon as it shows, from inside its own event loop.
 class MessageAnswerer : public QObject {
@@ -61,14 +48,9 @@ long ResidentKib() {
     return -1;
 }
 
-void WriteFile(const QString& dir, const char* name, const std::string& bytes) {
-    std::ofstream out((dir + "/" + name).toStdString(), std::ios::binary);
-    out << bytes;
-}
-
 // Phrases that leave enough letters unused for ten misses. Fewer than a game's puzzles, so
 // the history runs out and starts over within a game.
-constexpr const char* kPhrases[] = {
+const std::vector<std::string> kPhrases = {
     "BIG RED BARN", "A CUP OF TEA", "OPEN DOOR", "BLUE MOON", "HOT SAUCE",
 };
 
@@ -89,8 +71,8 @@ class Session {
         }
         if (inGame % 2 == 1)
             Click(FirstLetter(false));
-        const int before = window_.TheGame().CorrectCount();
-        while (window_.TheGame().CorrectCount() == before)
+        const int before = window_.TheGame().Facts().correctCount;
+        while (window_.TheGame().Facts().correctCount == before)
             Click(FirstLetter(true));
     }
 
@@ -107,7 +89,7 @@ class Session {
 
     // The first letter still enabled that is (or is not) in the phrase.
     int FirstLetter(bool inPhrase) const {
-        const std::string& phrase = window_.TheGame().CurrentPhrase();
+        const std::string phrase = window_.TheGame().Facts().phrase;
         for (int i = 0; i < 26; ++i) {
             const bool occurs = phrase.find(static_cast<char>('A' + i)) != std::string::npos;
             if (occurs == inPhrase && letters_[i]->isEnabled())
@@ -142,22 +124,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    QTemporaryDir dir;
-    WriteFile(dir.path(), "sfcat.sfc", CategoryRecord{"Thing", "bench.sfp", "Off"}.Serialize());
-    std::string phraseRecords;
-    for (const char* phrase : kPhrases)
-        phraseRecords += PhraseRecord{phrase}.Serialize();
-    WriteFile(dir.path(), "bench.sfp", phraseRecords);
-
     MessageAnswerer answerer;
     app.installEventFilter(&answerer);
-    CategoryFlags flags;
-    SeededRandom random;
-    const std::string programDir = dir.path().toStdString();
-    ScafflePhraseSource phrases(programDir, flags, random);
-    Main window(programDir, phrases, random, flags);
-    window.SetPlayWave([](const std::string&) {});
-    if (!window.ShowAndStartUp()) {
+    BenchWindow bench(kPhrases);
+    Main& window = bench.Window();
+    if (!bench.Start()) {
         std::fprintf(stderr, "long_session_bench: start-up failed\n");
         return 2;
     }

@@ -19,7 +19,6 @@ require_tools Xvfb xdotool setpriv
 dir="$work/game"
 outside="$work/outside"
 mkdir -p "$outside"
-category() { printf '%-30s%-60s%-100s' "$1" "$2" "$3"; }
 
 # What the case should lead to: "play" (the window with a puzzle, no message) or "message" (a
 # start-up message, then status 1). "sounds" plays every cue with sounds on.
@@ -50,8 +49,8 @@ esac
 
 mkdir -p "$dir"
 cp "$game" "$dir/scaffle95"
-category "Person" "e2e.sfp" "$([ -n "$sounds" ] && echo On || echo Off)" >"$dir/sfcat.sfc"
-printf '%-100s' "CAT" >"$dir/e2e.sfp"
+category_record "Person" "e2e.sfp" "$([ -n "$sounds" ] && echo On || echo Off)" >"$dir/sfcat.sfc"
+phrase_record "CAT" >"$dir/e2e.sfp"
 # $1 as four little-endian bytes.
 le32() {
     printf '%b' "$(printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) \
@@ -77,8 +76,9 @@ case "$case_name" in
     phrase-sparse-40g) truncate -s 40G "$dir/e2e.sfp" ;;
     category-sparse-40g) truncate -s 40G "$dir/sfcat.sfc" ;;
     category-random) head -c $((190 * 64)) /dev/urandom >"$dir/sfcat.sfc" ;;
-    name-markup) category "Person" "<h1><font color=red>BIG</font></h1>.sfp" "Off" >"$dir/sfcat.sfc" ;;
-    name-nul) { printf 'Person%24sbad\0name.sfp' ""; printf '%-148s' ""; } >"$dir/sfcat.sfc" ;;
+    name-markup) category_record "Person" "<h1><font color=red>BIG</font></h1>.sfp" "Off" >"$dir/sfcat.sfc" ;;
+    # A NUL inside the phrase file's name, which no shell variable can hold.
+    name-nul) { record_field "Person" 30; printf 'bad\0name.sfp'; record_field "" 48; record_field "" 100; } >"$dir/sfcat.sfc" ;;
     waves-special)
         rm "$dir/draw.wav" "$dir/clap.wav" "$dir/dead.wav"
         mkfifo "$dir/draw.wav"; mkdir "$dir/clap.wav"; ln -s /dev/zero "$dir/dead.wav" ;;

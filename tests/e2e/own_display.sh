@@ -5,6 +5,9 @@
 # fail() with the logs of that folder, a program directory of one phrase, an X server, and
 # helpers to find the game's windows, type into them and wait for its end.
 
+# shellcheck source=records.sh
+source "$(dirname "${BASH_SOURCE[0]}")/records.sh"
+
 require_tools() {
     local tool
     for tool in "$@"; do
@@ -41,8 +44,8 @@ fail() {
 # its phrase file holding the one phrase $2.
 make_program_dir() {
     cp "$1" "$work/scaffle95"
-    printf '%-30s%-60s%-100s' "Person" "e2e.sfp" "Off" >"$work/sfcat.sfc"
-    printf '%-100s' "$2" >"$work/e2e.sfp"
+    category_record "Person" "e2e.sfp" "Off" >"$work/sfcat.sfc"
+    phrase_record "$2" >"$work/e2e.sfp"
 }
 
 # An X server on a free display; it writes the number it took once clients can connect. The

@@ -35,8 +35,8 @@ chmod 755 "$work"
 program="$work/game"
 mkdir "$program"
 cp "$game" "$program/scaffle95"
-printf '%-30s%-60s%-100s' "Person" "e2e.sfp" "On" >"$program/sfcat.sfc"
-printf '%-100s' "CAT" >"$program/e2e.sfp"
+category_record "Person" "e2e.sfp" "On" >"$program/sfcat.sfc"
+phrase_record "CAT" >"$program/e2e.sfp"
 chmod 644 "$program/sfcat.sfc" "$program/e2e.sfp"
 mkdir "$work/home"
 give_to_player "$work/home"
@@ -102,7 +102,7 @@ snapshot >"$work/after"
 cmp -s "$work/before" "$work/after" ||
     fail "the program directory changed: $(diff "$work/before" "$work/after" || true)"
 [ -f "$own/sfcat.sfc" ] || fail "File > Exit made no $own/sfcat.sfc"
-[ "$(setting_in "$own/sfcat.sfc")" = "$(printf '%-100s' Off)" ] ||
+[ "$(setting_in "$own/sfcat.sfc")" = "$(record_field Off 100)" ] ||
     fail "the player's sfcat.sfc holds \"$(setting_in "$own/sfcat.sfc")\" instead of \"Off\""
 cmp -s <(head -c 90 "$own/sfcat.sfc") <(head -c 90 "$program/sfcat.sfc") ||
     fail "the player's sfcat.sfc is not a copy of the shipped one"
@@ -110,7 +110,7 @@ cmp -s <(head -c 90 "$own/sfcat.sfc") <(head -c 90 "$program/sfcat.sfc") ||
 # Started with Sounds unticked, Ctrl+S ticks it and Exit stores "On"; had the start read the
 # shipped "On", the same keys would store "Off".
 toggle_sounds_and_exit
-[ "$(setting_in "$own/sfcat.sfc")" = "$(printf '%-100s' On)" ] ||
+[ "$(setting_in "$own/sfcat.sfc")" = "$(record_field On 100)" ] ||
     fail "the next start did not show Sounds unticked (Ctrl+S then stored \"$(setting_in "$own/sfcat.sfc")\")"
 snapshot >"$work/after"
 cmp -s "$work/before" "$work/after" || fail "the second game changed the program directory"

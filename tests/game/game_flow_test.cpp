@@ -41,12 +41,12 @@ TEST(StartUpTest, RunsItsStepsInOrder) {
                       "SetCategoryCaption(\"Person\")", "SetPhraseCaption(\"SEE ME\")"},
                      kSeeMeLayout,
                      {"SetBusyPointer(false)"}}));
-    EXPECT_EQ(h.game.CurrentPhrase(), "SEE ME");
+    EXPECT_EQ(h.game.Facts().phrase, "SEE ME");
     EXPECT_EQ(h.game.WrongCount(), 0);
-    EXPECT_EQ(h.game.CorrectCount(), 0);
+    EXPECT_EQ(h.game.Facts().correctCount, 0);
     EXPECT_EQ(h.game.UsedCount(), 1);
     EXPECT_FALSE(h.game.GameOver());
-    EXPECT_TRUE(h.game.HasPuzzle());
+    EXPECT_TRUE(h.game.Facts().hasPuzzle);
 }
 
 TEST(StartUpTest, SelectsAllCategoriesBeforeReadingTheSoundSetting) {
@@ -70,7 +70,7 @@ TEST(StartUpTest, SelectsAllCategoriesBeforeReadingTheSoundSetting) {
 TEST(StartUpTest, CaptionsAreUtf8AndThePhraseIsHeldInCapitals) {
     GameHarness h;
     h.Start({{"Place", "Caf\xE9 Z\xFCrich"}});
-    EXPECT_EQ(h.game.CurrentPhrase(), "CAF\xC9 Z\xDCRICH");
+    EXPECT_EQ(h.game.Facts().phrase, "CAF\xC9 Z\xDCRICH");
     EXPECT_EQ(h.view.phraseCaption, "CAF\xC3\x89 Z\xC3\x9CRICH");
     EXPECT_EQ(h.view.categoryCaption, "Place");
 }
@@ -89,9 +89,9 @@ TEST(GuessLetterTest, TypicalEventPrintsEveryMatchThenSolvesAndSetsUpTheNext) {
                kNextBoard,
                {"NewPhrase", "SetCategoryCaption(\"Place\")", "SetPhraseCaption(\"BIG BEN\")"},
                kBigBenLayout}));
-    EXPECT_EQ(h.game.CorrectCount(), 1);
+    EXPECT_EQ(h.game.Facts().correctCount, 1);
     EXPECT_EQ(h.game.WrongCount(), 0);
-    EXPECT_EQ(h.game.CurrentPhrase(), "BIG BEN");
+    EXPECT_EQ(h.game.Facts().phrase, "BIG BEN");
 }
 
 TEST(GuessLetterTest, FirstMissPlaysTheMissCueThenDrawsTheRope) {
@@ -136,7 +136,7 @@ TEST(GuessLetterTest, TenthMissCompletesTheFigureAndRevealsTheRestInDarkRed) {
     EXPECT_EQ(h.game.WrongCount(), 10);
     EXPECT_TRUE(h.game.GameOver());
     EXPECT_EQ(h.game.GameOverStep(), 0);
-    EXPECT_EQ(h.game.CorrectCount(), 0);
+    EXPECT_EQ(h.game.Facts().correctCount, 0);
     EXPECT_FALSE(h.view.lettersEnabled);
     EXPECT_TRUE(h.view.timerRunning);
     EXPECT_EQ(h.view.board.foreColour, PaletteColour::Black);
@@ -163,7 +163,7 @@ TEST(GuessLetterTest, SolveAfterNineMissesRedrawsStagesZeroToEightSilently) {
                                     "SetCurrentX(400)", "SetCurrentY(400)", "PrintLine(\"Y\")",
                                     "SetForeColour(Black)"}}));
     EXPECT_TRUE(h.game.GameOver());
-    EXPECT_EQ(h.game.CorrectCount(), 1);
+    EXPECT_EQ(h.game.Facts().correctCount, 1);
 }
 
 struct NoLetterCase {
@@ -194,7 +194,7 @@ TEST_P(PhraseWithoutLettersTest, IsShownWholeAndTheFirstGuessMissesThenSolves) {
                      {"NewPhrase", "SetCategoryCaption(\"Movies\")", "SetPhraseCaption(\"UP\")"},
                      kTwoLetterLayout}));
     EXPECT_EQ(h.game.WrongCount(), 1);
-    EXPECT_EQ(h.game.CorrectCount(), 1);
+    EXPECT_EQ(h.game.Facts().correctCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +213,7 @@ TEST(GuessLetterTest, PhraseWithoutLettersAtTheTenthMissEndsTheGameUnsolved) {
     EXPECT_EQ(h.Guess("Q"),
               Calls({{kMissCue}, Stages(9, 9), GameOverStart(), {"SetForeColour(Black)"}}));
     EXPECT_TRUE(h.game.GameOver());
-    EXPECT_EQ(h.game.CorrectCount(), 1);
+    EXPECT_EQ(h.game.Facts().correctCount, 1);
 }
 
 TEST(ScoreLineTest, ShowsTheCountAfterTheColonAndThreeSpaces) {
@@ -226,7 +226,7 @@ TEST(ScoreLineTest, ShowsTheCountAfterTheColonAndThreeSpaces) {
     EXPECT_EQ(h.view.scoreCaption, "Total # of Correct Phrases:   1");
     h.Guess("AAAAAAAAAAA");
     EXPECT_EQ(h.view.scoreCaption, "Total # of Correct Phrases:   12");
-    EXPECT_EQ(h.game.CorrectCount(), 12);
+    EXPECT_EQ(h.game.Facts().correctCount, 12);
 }
 
 TEST(ScoreLineTest, GameOverLeavesItAndNewGameEmptiesIt) {
@@ -255,7 +255,7 @@ TEST(NewGameTest, MidPuzzleStartsAFreshGameInOrder) {
                        "SetPhraseCaption(\"A\")", "SetCurrentX(200)", "SetCurrentY(400)",
                        "Print(\"_ \")", "SetBusyPointer(false)"}));
     EXPECT_EQ(h.game.WrongCount(), 0);
-    EXPECT_EQ(h.game.CorrectCount(), 0);
+    EXPECT_EQ(h.game.Facts().correctCount, 0);
     EXPECT_EQ(h.game.UsedCount(), 1);
     EXPECT_FALSE(h.game.GameOver());
 }
@@ -270,7 +270,7 @@ TEST(NewGameTest, AfterGameOverUnlocksTheLettersInBlack) {
     EXPECT_TRUE(h.view.lettersEnabled);
     EXPECT_EQ(h.view.categoryColour, PaletteColour::Black);
     EXPECT_EQ(h.view.categoryCaption, "Thing");
-    EXPECT_EQ(h.game.CurrentPhrase(), "B");
+    EXPECT_EQ(h.game.Facts().phrase, "B");
 }
 
 struct RepeatCase {

@@ -36,7 +36,7 @@ TEST(PickLoopTest, PicksAmongUnusedPhrasesWhenPlainPicksKeepReturningUsedOnes) {
     EXPECT_EQ(
         After(calls, "NewPhraseExcept"),
         Calls({{"SetCategoryCaption(\"Movies\")", "SetPhraseCaption(\"B\")"}, kOneLetterLayout}));
-    EXPECT_EQ(h.game.CurrentPhrase(), "B");
+    EXPECT_EQ(h.game.Facts().phrase, "B");
     EXPECT_EQ(h.game.UsedCount(), 2);
 }
 
@@ -59,7 +59,7 @@ TEST(PickLoopTest, WhenEveryPhraseWasPlayedSaysSoAndStartsTheHistoryOver) {
                              "SetPhraseCaption(\"A\")"},
                             kOneLetterLayout}));
     EXPECT_EQ(h.game.UsedCount(), 1);
-    EXPECT_TRUE(h.game.HasPuzzle());
+    EXPECT_TRUE(h.game.Facts().hasPuzzle);
 }
 
 // Plain picks keep drawing the phrase just solved; once the history starts over it must not
@@ -70,10 +70,10 @@ TEST(PickLoopTest, AfterTheHistoryStartsOverThePhraseJustPlayedIsNotPickedFirst)
     h.phrases.catalogue = {{"Thing", "b"}, {"Place", "A"}};
     h.Start({{"Thing", "A"}});
     h.Guess("A");
-    ASSERT_EQ(h.game.CurrentPhrase(), "B");
+    ASSERT_EQ(h.game.Facts().phrase, "B");
     h.Guess("B");
     ASSERT_EQ(h.view.messages.size(), 3u) << "solved A, solved B, every phrase played";
-    EXPECT_EQ(h.game.CurrentPhrase(), "A");
+    EXPECT_EQ(h.game.Facts().phrase, "A");
     EXPECT_EQ(h.view.categoryCaption, "Place");
     EXPECT_EQ(h.game.UsedCount(), 1);
 }
@@ -88,7 +88,7 @@ TEST(PickLoopTest, ErrorOfTheUnusedPickIsReported) {
     EXPECT_EQ(h.view.messages.back().style, MessageStyle::OkOnlyCritical);
     EXPECT_THAT(h.view.messages.back().text,
                 StartsWith("The phrase file \"/dir/thing.sfp\" cannot be read."));
-    EXPECT_FALSE(h.game.HasPuzzle());
+    EXPECT_FALSE(h.game.Facts().hasPuzzle);
 }
 
 const std::string kMissingFile = "The category file \"/dir/sfcat.sfc\" is missing.";
@@ -107,7 +107,7 @@ TEST(PickerErrorTest, AtStartUpIsShownAndStartUpFails) {
                        "SetBusyPointer(false)"}));
     EXPECT_THAT(message.text, StartsWith(kMissingFile + "\r\n\r\n"));
     EXPECT_THAT(message.text, HasSubstr("data files"));
-    EXPECT_FALSE(h.game.HasPuzzle());
+    EXPECT_FALSE(h.game.Facts().hasPuzzle);
 }
 
 TEST(PickerErrorTest, AfterASolveLeavesTheFigureAndNoPuzzleToGuess) {
@@ -133,9 +133,9 @@ TEST(PickerErrorTest, AfterASolveLeavesTheFigureAndNoPuzzleToGuess) {
     EXPECT_EQ(message.title, "Scaffle 95");
     EXPECT_THAT(message.text, StartsWith(kMissingFile));
     EXPECT_THAT(message.text, HasSubstr("New Game"));
-    EXPECT_FALSE(h.game.HasPuzzle());
+    EXPECT_FALSE(h.game.Facts().hasPuzzle);
     EXPECT_FALSE(h.view.lettersEnabled);
-    EXPECT_EQ(h.game.CorrectCount(), 1);
+    EXPECT_EQ(h.game.Facts().correctCount, 1);
 
     EXPECT_TRUE(h.Guess("C").empty()) << "no phrase, so no guess";
     EXPECT_EQ(h.game.WrongCount(), 2);
@@ -154,9 +154,9 @@ TEST(PickerErrorTest, ChangingCategoriesTriesAgainWithTheFigureKept) {
                {"NewPhrase", "SetCategoryCaption(\"Place\")", "SetPhraseCaption(\"CD\")",
                 "SetCurrentX(200)", "SetCurrentY(400)", "Print(\"_ \")", "Print(\"_ \")",
                 "SetBusyPointer(false)"}}));
-    EXPECT_TRUE(h.game.HasPuzzle());
+    EXPECT_TRUE(h.game.Facts().hasPuzzle);
     EXPECT_EQ(h.game.WrongCount(), 2);
-    EXPECT_EQ(h.game.CorrectCount(), 1);
+    EXPECT_EQ(h.game.Facts().correctCount, 1);
 }
 
 TEST(PickerErrorTest, ChangingCategoriesKeepsAPuzzleOnTheBoard) {
@@ -164,7 +164,7 @@ TEST(PickerErrorTest, ChangingCategoriesKeepsAPuzzleOnTheBoard) {
     h.Start({{"Thing", "Ab"}});
     h.game.CategoriesChanged();
     EXPECT_TRUE(h.view.calls.empty());
-    EXPECT_EQ(h.game.CurrentPhrase(), "AB");
+    EXPECT_EQ(h.game.Facts().phrase, "AB");
 }
 
 TEST(PickerErrorTest, InNewGameIsShownAndTheNextNewGameTriesAgain) {
@@ -178,11 +178,11 @@ TEST(PickerErrorTest, InNewGameIsShownAndTheNextNewGameTriesAgain) {
                        "ShowMessage(" + Quoted(h.view.messages[0].text) +
                            ", OkOnlyCritical, \"Scaffle 95\")",
                        "SetBusyPointer(false)"}));
-    EXPECT_FALSE(h.game.HasPuzzle());
+    EXPECT_FALSE(h.game.Facts().hasPuzzle);
 
     h.game.NewGame();
-    EXPECT_TRUE(h.game.HasPuzzle());
-    EXPECT_EQ(h.game.CurrentPhrase(), "B");
+    EXPECT_TRUE(h.game.Facts().hasPuzzle);
+    EXPECT_EQ(h.game.Facts().phrase, "B");
     EXPECT_TRUE(h.view.lettersEnabled);
 }
 
@@ -199,7 +199,7 @@ TEST(GuessWhileApplyingTest, GuessDuringTheSolvedSequenceIsIgnored) {
     EXPECT_TRUE(applying);
     EXPECT_EQ(CountOf(calls, kMissCue), 0u);
     EXPECT_EQ(h.game.WrongCount(), 0);
-    EXPECT_EQ(h.game.CorrectCount(), 1);
+    EXPECT_EQ(h.game.Facts().correctCount, 1);
     EXPECT_EQ(After(calls, "ProcessPendingEvents").front(),
               "SetScoreCaption(\"Total # of Correct Phrases:   1\")");
     EXPECT_FALSE(h.game.IsApplyingGuess());
@@ -248,7 +248,7 @@ TEST(GuessWhileApplyingTest, NewGameDuringTheSolvedSequenceRunsAfterTheGuess) {
                 "NewPhrase", "SetCategoryCaption(\"Thing\")", "SetPhraseCaption(\"C\")"},
                kOneLetterLayout,
                {"SetBusyPointer(false)"}}));
-    EXPECT_EQ(h.game.CorrectCount(), 0);
+    EXPECT_EQ(h.game.Facts().correctCount, 0);
     EXPECT_EQ(h.view.scoreCaption, "");
 }
 
@@ -262,7 +262,7 @@ TEST(GuessWhileApplyingTest, NewGameDuringTheGameOverSequenceStopsTheGameOverTex
     EXPECT_FALSE(h.view.timerRunning);
     EXPECT_EQ(h.view.categoryCaption, "Thing");
     EXPECT_EQ(h.view.categoryColour, PaletteColour::Black);
-    EXPECT_EQ(h.game.CurrentPhrase(), "B");
+    EXPECT_EQ(h.game.Facts().phrase, "B");
 }
 
 TEST(NewGameTimerTest, NewGameWhileGameOverIsSpelledStopsTheTimer) {
@@ -296,16 +296,16 @@ TEST(CountLimitTest, LongGameKeepsCountsWithinSixteenBits) {
         h.view.messages.clear();
     }
     EXPECT_EQ(h.game.UsedCount(), 32767);
-    EXPECT_EQ(h.game.CorrectCount(), 32766);
+    EXPECT_EQ(h.game.Facts().correctCount, 32766);
 
     h.game.GuessLetter("A");
-    EXPECT_EQ(h.game.CurrentPhrase(), "A0");
+    EXPECT_EQ(h.game.Facts().phrase, "A0");
     EXPECT_EQ(h.phrases.picksMade, 32768u) << "A0 was taken at its first pick";
     EXPECT_EQ(h.game.UsedCount(), 1);
-    EXPECT_EQ(h.game.CorrectCount(), 32767);
+    EXPECT_EQ(h.game.Facts().correctCount, 32767);
 
     h.game.GuessLetter("A");
-    EXPECT_EQ(h.game.CorrectCount(), 32767);
+    EXPECT_EQ(h.game.Facts().correctCount, 32767);
     EXPECT_EQ(h.view.scoreCaption, "Total # of Correct Phrases:   32767");
     EXPECT_EQ(h.game.UsedCount(), 2);
 }

@@ -44,11 +44,6 @@ const std::vector<SetPhrase> kPhraseSet = {
     {"T.V. Shows", "\xE9t\xE9 IS HERE"},
 };
 
-bool Selected(const CategoryFlags& flags, const std::string& name) {
-    const Category* category = FindCategory(name);
-    return category && flags.*category->flag == 1;
-}
-
 // Picks from kPhraseSet as the data files' picker does: only selected categories, a data
 // error when none is.
 class SetPicker : public PhraseSource {
@@ -75,7 +70,7 @@ class SetPicker : public PhraseSource {
         std::vector<const SetPhrase*> candidates;
         bool anySelected = false;
         for (const SetPhrase& entry : kPhraseSet) {
-            if (!Selected(flags_, entry.category))
+            if (!IsSelectedCategory(entry.category, flags_))
                 continue;
             anySelected = true;
             if (!isUnwanted(entry.phrase))
@@ -213,11 +208,11 @@ class CoreMonkey {
     }
 
     std::string Guess(char letter) {
-        const bool applied = game_.HasPuzzle() && !game_.GameOver();
+        const bool applied = game_.Facts().hasPuzzle && !game_.GameOver();
         const bool wasOver = game_.GameOver();
         const std::int16_t wrongBefore = game_.WrongCount();
         const char capital = Cp1252ToUpper(std::string(1, letter))[0];
-        const bool occurs = game_.CurrentPhrase().find(capital) != std::string::npos;
+        const bool occurs = game_.Facts().phrase.find(capital) != std::string::npos;
         newGameWhileBusy_ = false;
         game_.GuessLetter(std::string_view(&letter, 1));
         if (applied)
@@ -275,14 +270,14 @@ class CoreMonkey {
         ASSERT_TRUE(wrong >= 0 && wrong <= 10) << Where(run, n) << "WrongCount is " << wrong;
         ASSERT_EQ(game_.GameOver(), wrong == 10)
             << Where(run, n) << "WrongCount " << wrong << " with GameOver " << game_.GameOver();
-        ASSERT_GE(game_.CorrectCount(), 0) << Where(run, n);
+        ASSERT_GE(game_.Facts().correctCount, 0) << Where(run, n);
         ASSERT_GE(game_.UsedCount(), 0) << Where(run, n);
         ASSERT_TRUE(game_.GameOverStep() >= 0 && game_.GameOverStep() <= 9) << Where(run, n);
         ASSERT_TRUE(duplicate_.empty())
             << Where(run, n) << "the phrase \"" << duplicate_ << "\" came twice in one game";
         ASSERT_EQ(static_cast<std::size_t>(game_.UsedCount()), history_.size())
             << Where(run, n) << "the count of used phrases differs from the phrases played";
-        ASSERT_EQ(view_.lettersEnabled, game_.HasPuzzle() && !game_.GameOver())
+        ASSERT_EQ(view_.lettersEnabled, game_.Facts().hasPuzzle && !game_.GameOver())
             << Where(run, n) << "letters enabled " << view_.lettersEnabled;
         ASSERT_TRUE(!view_.timerRunning || game_.GameOver())
             << Where(run, n) << "the game-over timer runs in a running game";
@@ -296,31 +291,53 @@ class CoreMonkey {
     // Every letter position is revealed exactly when guessed or when the game is lost, and a
     // revealed letter is printed in its cell.
     void CheckBoard(const MonkeyRun& run, std::uint64_t n) {
-        if (!game_.HasPuzzle())
+        const BoardFacts facts = game_.Facts();
+        if (!facts.hasPuzzle)
             return;
-        const std::string& phrase = game_.CurrentPhrase();
-        const PhraseCells& cells = game_.Cells();
-        ASSERT_EQ(cells.Revealed.size(), phrase.size() + 1) << Where(run, n);
+        const std::string& phrase = facts.phrase;
+        ASSERT_EQ(facts.revealed.size(), phrase.size() + 1) << Where(run, n);
+        const std::vector<const RecordingBoard::PrintedText*> cells = LaidOutCells(phrase);
+        ASSERT_EQ(cells.size(), phrase.size()) << Where(run, n) << "cells of \"" << phrase << "\"";
         for (std::size_t p = 1; p <= phrase.size(); ++p) {
             const char c = phrase[p - 1];
             if (!IsCapitalLetter(c)) {
-                ASSERT_TRUE(cells.Revealed[p]) << Where(run, n) << "position " << p << " hidden";
+                ASSERT_TRUE(facts.revealed[p]) << Where(run, n) << "position " << p << " hidden";
                 continue;
             }
             const bool shouldShow = guessed_.count(c) > 0 || game_.GameOver();
-            ASSERT_EQ(cells.Revealed[p], shouldShow)
+            ASSERT_EQ(facts.revealed[p], shouldShow)
                 << Where(run, n) << "position " << p << " of \"" << phrase << "\"";
             if (!shouldShow)
                 continue;
-            const float x = cells.CellX[p - 1] + (c == 'I' ? 40.0f : 0.0f);
+            const float x = cells[p - 1]->x + (c == 'I' ? 40.0f : 0.0f);
             const auto& printed = view_.puzzleBoard.printed;
             const bool shown = std::any_of(printed.begin(), printed.end(), [&](const auto& print) {
-                return print.lineEnd && print.x == x && print.y == cells.CellY[p - 1] &&
+                return print.lineEnd && print.x == x && print.y == cells[p - 1]->y &&
                        print.text == std::string(1, c);
             });
             ASSERT_TRUE(shown) << Where(run, n) << "the letter " << c << " at position " << p
                                << " of \"" << phrase << "\" is not on the board";
         }
+    }
+
+    // The cell the layout printed for each position of phrase, as the board recorded it: each
+    // character but a space is one print without line end ("_ " or the character and a space);
+    // the gaps between words are prints of two spaces. Nothing for a space. No cells at all
+    // when the prints do not match the phrase.
+    std::vector<const RecordingBoard::PrintedText*> LaidOutCells(const std::string& phrase) const {
+        std::vector<const RecordingBoard::PrintedText*> layout;
+        for (const auto& print : view_.puzzleBoard.printed) {
+            if (!print.lineEnd && print.text != "  ")
+                layout.push_back(&print);
+        }
+        std::vector<const RecordingBoard::PrintedText*> cells;
+        std::size_t next = 0;
+        for (const char c : phrase) {
+            if (c != ' ' && next == layout.size())
+                return {};
+            cells.push_back(c == ' ' ? nullptr : layout[next++]);
+        }
+        return next == layout.size() ? cells : std::vector<const RecordingBoard::PrintedText*>{};
     }
 
     void Remember(const std::string& action) {

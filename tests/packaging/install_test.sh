@@ -126,10 +126,10 @@ layout)
     ;;
 reinstall)
     install_into_prefix
-    printf '%-100s' "Off" | dd of="$program/sfcat.sfc" bs=1 seek=90 conv=notrunc status=none
+    record_field "Off" 100 | dd of="$program/sfcat.sfc" bs=1 seek=90 conv=notrunc status=none
     phrase_file=$(find "$program" -name '*.sfp' | sort | head -n 1)
-    printf '%-100s' "MY OWN PHRASE" >>"$phrase_file"
-    printf '%-100s' "A PACK OF MY OWN" >"$program/mine.sfp"
+    phrase_record "MY OWN PHRASE" >>"$phrase_file"
+    phrase_record "A PACK OF MY OWN" >"$program/mine.sfp"
     cp "$program/sfcat.sfc" "$work/sfcat.before"
     cp "$phrase_file" "$work/phrases.before"
 

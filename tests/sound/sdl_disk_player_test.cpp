@@ -66,7 +66,7 @@ class DiskPlayerTest : public testing::Test {
     }
 };
 
-// Set in the fresh process that AudioStartsAtTheFirstPlayNotBefore starts of this program.
+// Set in the process of this program that RerunInFreshProcess starts.
 constexpr const char* kFreshProcessVariable = "SCAFFLE_DISK_PLAYER_FRESH_PROCESS";
 
 // Runs this one test again in a new process of this program, in which no audio has started
@@ -98,6 +98,28 @@ TEST_F(DiskPlayerTest, AudioStartsAtTheFirstPlayNotBefore) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     player.PlayToEnd(CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss));
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// A start that fails (here for a driver SDL does not have) is not tried again at later cues:
+// each try would load and probe the audio libraries anew. So even with a working driver back,
+// the player stays silent.
+TEST_F(DiskPlayerTest, AFailedAudioStartIsNotRetriedAtLaterCues) {
+    if (std::getenv(kFreshProcessVariable) == nullptr && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        // Audio that an earlier test started would not be started again: a process of its own.
+        EXPECT_EQ(RerunInFreshProcess(), 0);
+        return;
+    }
+    const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
+    SdlWavePlayer player;
+    {
+        const ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+        player.PlayToEnd(cue);
+    }
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "audio started without a driver";
+
+    player.PlayToEnd(cue);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the failed start was tried again";
+    EXPECT_FALSE(std::filesystem::exists(DiskOutput()));
 }
 
 // SDL's disk driver reads its settings at each open, so a scoped setting holds for one play.

@@ -324,6 +324,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "p.sfp.txt",
                     1,
                     "U+009B has no Windows-1252 form"},
+        // A tag character shows as nothing: refused, never dropped from the phrase unseen.
+        RefusalCase{"InvisibleTagCharacterIsRefusedAndNamedByCodePointOnly",
+                    {{"p.sfp.txt", "Kite\xF3\xA0\x81\x81\n"}},
+                    "p.sfp.txt",
+                    1,
+                    "U+E0041 has no Windows-1252 form"},
         RefusalCase{"TabInsidePhrase", {{"p.sfp.txt", "Big\tBen\n"}}, "p.sfp.txt", 1, "a tab"},
         RefusalCase{"UnknownCategory",
                     {{"categories.txt", "Things | p.sfp\n"}, {"p.sfp.txt", "Kite\n"}},

@@ -152,7 +152,7 @@ TEST_F(MainTest, BoardPaintsThePictureTheHiddenPlatformHolds) {
 
 TEST_F(MainTest, StartUpShowsTheFirstPuzzle) {
     Start();
-    EXPECT_EQ(TheGame().CurrentPhrase(), "CAT");
+    EXPECT_EQ(TheGame().Facts().phrase, "CAT");
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("lblCat"))->text(),
               QStringLiteral("Person"));
     EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("CAT"));
@@ -357,26 +357,30 @@ TEST_F(MainTest, GameOverTextGrowsAtTheTimersTicks) {
 }
 
 // A coarse timer lets ticks drift by 5% either way; the text must keep to 100 ms.
-TEST_F(MainTest, GameOverTimerIsPreciseAndNeverTicksEarly) {
+TEST_F(MainTest, GameOverTimerNeverTicksEarly) {
     Start();
     for (char miss : std::string("BDEFGHIJKL"))
         Click(miss);
     auto* timer = main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"));
     ASSERT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
     EXPECT_EQ(timer->interval(), 100);
 
-    main_->StopGameOverTimer();
-    QElapsedTimer sinceStart;
-    qint64 firstTickMs = -1;
-    const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, [&] {
-        firstTickMs = firstTickMs < 0 ? sinceStart.elapsed() : firstTickMs;
-    });
-    sinceStart.start();
-    main_->StartGameOverTimer();
-    EXPECT_TRUE(WaitUntil([&] { return firstTickMs >= 0; }));
-    QObject::disconnect(watch);
-    EXPECT_GE(firstTickMs, 100);
+    // Each start falls elsewhere between the system's timer wake-ups, where a coarse timer is
+    // early at some only: five starts, each watched to its first tick.
+    for (int start = 1; start <= 5; ++start) {
+        main_->StopGameOverTimer();
+        QElapsedTimer sinceStart;
+        qint64 firstTickMs = -1;
+        const QMetaObject::Connection watch = QObject::connect(timer, &QTimer::timeout, [&] {
+            firstTickMs = firstTickMs < 0 ? sinceStart.elapsed() : firstTickMs;
+        });
+        sinceStart.start();
+        main_->StartGameOverTimer();
+        EXPECT_TRUE(WaitUntil([&] { return firstTickMs >= 0; }));
+        QObject::disconnect(watch);
+        EXPECT_GE(firstTickMs, 100) << "start " << start;
+        QTest::qWait(start * 7);
+    }
 }
 
 TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
@@ -393,9 +397,9 @@ TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
 
     ASSERT_TRUE(won.shown);
     EXPECT_EQ(won.title, QStringLiteral("You Won!!"));
-    EXPECT_EQ(TheGame().CorrectCount(), 1);
+    EXPECT_EQ(TheGame().Facts().correctCount, 1);
     EXPECT_EQ(TheGame().WrongCount(), 0);
-    EXPECT_EQ(TheGame().CurrentPhrase(), "DOG");
+    EXPECT_EQ(TheGame().Facts().phrase, "DOG");
     EXPECT_EQ(EnabledLetters(), 26);
 }
 
@@ -418,8 +422,8 @@ TEST_P(MainSolvedReplyTest, EitherButtonLeadsToTheNextPuzzle) {
     Click('T');
 
     ASSERT_TRUE(answered);
-    EXPECT_EQ(TheGame().CorrectCount(), 1);
-    EXPECT_EQ(TheGame().CurrentPhrase(), "DOG");
+    EXPECT_EQ(TheGame().Facts().correctCount, 1);
+    EXPECT_EQ(TheGame().Facts().phrase, "DOG");
     EXPECT_FALSE(TheGame().GameOver());
     EXPECT_EQ(EnabledLetters(), 26);
 }
@@ -894,7 +898,7 @@ TEST_F(MainTest, SelectCategoriesEditsTheFlagsAndOpensAnewEachTime) {
     EXPECT_TRUE(main_->findChildren<SelectCat*>().isEmpty());
     EXPECT_TRUE(Letter('Q')->isEnabled());
     // The puzzle on the board stays.
-    EXPECT_EQ(TheGame().CurrentPhrase(), "CAT");
+    EXPECT_EQ(TheGame().Facts().phrase, "CAT");
 
     std::vector<std::string> ticked;
     WhenModalOpens(QStringLiteral("SelectCat"), [&ticked](QWidget* dialog) {

@@ -26,29 +26,21 @@
 #include <random>
 #include <thread>
 
+#include "game/measuring_board.h"
+#include "game/phrase_board.h"
 #include "game/phrase_source.h"
-#include "phrases/clock_random.h"
 #include "phrases/records.h"
 #include "tests/support/data_files.h"
 #include "tests/support/monkey_run.h"
+#include "tests/support/seeded_random.h"
 #include "tests/support/temp_dir.h"
 #include "ui/board_canvas.h"
 #include "ui/main_window.h"
+#include "ui/twips.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The draws of the picker come from the run's seed, so the phrases repeat with it.
-class SeededRandom : public RandomSource {
-  public:
-    explicit SeededRandom(std::uint64_t seed) : engine_(static_cast<std::uint32_t>(seed)) {}
-    void SeedFromClock() override {}
-    float NextSingle() override { return UnitSingle(engine_()); }
-
-  private:
-    std::mt19937 engine_;
-};
 
 // The data files' picker, noting the misses at the start of each set-up: the letters
 // disabled since then that are not in the phrase are this puzzle's misses.
@@ -346,6 +338,17 @@ class WindowMonkey {
         return false;
     }
 
+    // Where the cells of phrase lie on the board: its layout measured in the board's font, with
+    // the board's line height (the font's height).
+    PhraseCells CellsOnTheBoard(const std::string& phrase) const {
+        const QFontMetricsF metrics(board_->font(), &board_->Drawing());
+        MeasuringBoard measure([this](std::string_view text) { return board_->TextWidth(text); },
+                               static_cast<float>(PixelsToTwips(metrics.height())));
+        PhraseCells cells;
+        LayOutPhrase(measure, phrase, cells);
+        return cells;
+    }
+
     void CheckWindow(std::uint64_t n, const std::string& what) {
         ASSERT_FALSE(exitReached_) << Where(n, what) << "File > Exit was reached";
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr)
@@ -357,9 +360,10 @@ class WindowMonkey {
         ASSERT_TRUE(wrong >= 0 && wrong <= 10) << Where(n, what) << "WrongCount " << wrong;
         ASSERT_EQ(game.GameOver(), wrong == 10) << Where(n, what);
 
-        const bool playing = game.HasPuzzle() && !game.GameOver();
-        const std::string& phrase = game.CurrentPhrase();
-        const PhraseCells& cells = game.Cells();
+        const BoardFacts facts = game.Facts();
+        const bool playing = facts.hasPuzzle && !game.GameOver();
+        const std::string& phrase = facts.phrase;
+        const PhraseCells cells = CellsOnTheBoard(phrase);
         int missedLetters = 0;
         for (int i = 0; i < 26; ++i) {
             const char letter = static_cast<char>('A' + i);
@@ -367,7 +371,7 @@ class WindowMonkey {
             bool guessed = false;
             if (inPhrase) {
                 for (std::size_t p = 1; p <= phrase.size(); ++p)
-                    guessed |= phrase[p - 1] == letter && cells.Revealed[p];
+                    guessed |= phrase[p - 1] == letter && facts.revealed[p];
             } else {
                 guessed = !letters_[i]->isEnabled();
                 missedLetters += guessed ? 1 : 0;
@@ -381,11 +385,11 @@ class WindowMonkey {
                 << "\"";
         }
         // The gallows begins at x = 4500; cells that far right share its pixels.
-        for (std::size_t p = 1; p <= phrase.size() && game.HasPuzzle(); ++p) {
+        for (std::size_t p = 1; p <= phrase.size() && facts.hasPuzzle; ++p) {
             const char c = phrase[p - 1];
             if (c < 'A' || c > 'Z' || cells.CellX[p - 1] > 4300)
                 continue;
-            ASSERT_EQ(CellHasInk(cells.CellX[p - 1], cells.CellY[p - 1]), bool(cells.Revealed[p]))
+            ASSERT_EQ(CellHasInk(cells.CellX[p - 1], cells.CellY[p - 1]), bool(facts.revealed[p]))
                 << Where(n, what) << "cell " << p << " of \"" << phrase << "\" on the board";
         }
     }

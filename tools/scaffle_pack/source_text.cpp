@@ -8,54 +8,11 @@
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence that starts at text[at], or 0 when none starts
-// there: no overlong forms, no surrogates (ED A0 80 is not U+D800), nothing past U+10FFFF.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-    }
-    return length;
-}
-
-unsigned long CodePoint(std::string_view sequence) {
-    static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    unsigned long value = static_cast<unsigned char>(sequence[0]) & kLeadMask[sequence.size()];
-    for (std::size_t i = 1; i < sequence.size(); ++i)
-        value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
-    return value;
-}
-
 // Characters that a terminal would act on or that show as nothing: named by code point only.
-bool IsShownAsCodePointOnly(unsigned long c) {
+bool IsShownAsCodePointOnly(char32_t c) {
     return c < 0xA0 || (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
            (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF) ||
-           (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+           (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xE0000 && c <= 0xE007F) || c >= 0xF0000;
 }
 
 std::string Hex(unsigned long value, int digits, const char* prefix) {
@@ -103,7 +60,8 @@ std::optional<std::string> EncodeSourceText(const SourceLine& line,
     long column = line.column;
     bool inBadRun = false;
     for (std::size_t at = 0; at < text.size(); ++column) {
-        const std::size_t length = SequenceLength(text, at);
+        char32_t codePoint = 0;
+        const std::size_t length = Utf8SequenceAt(text.substr(at), codePoint);
         if (length == 0) {
             // One report for a run of bad bytes; the bytes are shown in hexadecimal.
             if (!inBadRun) {
@@ -120,7 +78,6 @@ std::optional<std::string> EncodeSourceText(const SourceLine& line,
         inBadRun = false;
         const std::string_view character = text.substr(at, length);
         if (!encoded && length > 1 && !Utf8ToCp1252(character)) {
-            const unsigned long codePoint = CodePoint(character);
             std::string named = Hex(codePoint, 4, "U+");
             if (!IsShownAsCodePointOnly(codePoint)) {
                 std::string shown = "\"";
