@@ -82,7 +82,7 @@ done
 # The game's accessibility comes on because the bus says a screen reader runs, as on a desktop.
 export SCAFFLE_TRANSCRIPT="$work/spoken.log"
 status=0
-timeout 240 /usr/bin/python3 "$player" "$(dirname "$0")/orca_in_session.py" "$work/scaffle95" \
+timeout 200 /usr/bin/python3 "$player" "$(dirname "$0")/orca_in_session.py" "$work/scaffle95" \
     "JANE DOE" "$work" || status=$?
 [ -n "$transcript" ] && [ -f "$work/spoken.log" ] && cp "$work/spoken.log" "$transcript"
 [ "$status" = 0 ] || fail "what Orca spoke did not tell the game (status $status)"
