@@ -77,7 +77,8 @@ class Main : public QMainWindow, public GameView {
 
     void HoverStep(int index);
     void GuessStep(int index);
-    // True when the key is a letter key, which the window then takes for itself.
+    // True when the window takes the key for itself: a letter, a guess; or F10, which moves to
+    // the menu bar.
     bool KeyStep(const QKeyEvent& key);
 
     void ExitCommand();
