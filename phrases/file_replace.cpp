@@ -4,20 +4,29 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 namespace {
 
+std::string Reason(int error) {
+    return std::string(" (") + std::strerror(error) + ")";
+}
+
 std::string WriteProblem(int error) {
-    const std::string reason = std::string(" (") + std::strerror(error) + ")";
+    const std::string reason = Reason(error);
     switch (error) {
         case EACCES:
         case EPERM:
@@ -143,23 +152,121 @@ void StagedFile::Close() {
     fd_ = -1;
 }
 
+namespace {
+
+// Six letters or digits for a temporary's name, as mkostemp would choose them.
+std::string RandomTempLetters() {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        const auto seed = static_cast<std::uint64_t>(::getpid()) ^
+                          static_cast<std::uint64_t>(std::time(nullptr)) ^
+                          reinterpret_cast<std::uintptr_t>(&bytes);
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed >> (8 * i));
+    }
+    std::string letters;
+    for (const unsigned char byte : bytes)
+        letters += kLetters[byte % (sizeof kLetters - 1)];
+    return letters;
+}
+
+// A temporary's name beside path: the file's own, ".tmp-" and six random letters.
+std::string TempName(const std::string& path) {
+    return path + std::string(kTempSuffix.substr(0, kTempSuffix.size() - 6)) + RandomTempLetters();
+}
+
+// Gives the temporary the owner and mode, writes bytes and syncs them. Returns the reason on
+// failure.
+std::optional<std::string> FillTemp(const std::string& path, int fd, std::string_view bytes,
+                                    mode_t permissions) {
+    if (auto ownerProblem = KeepOwner(path, fd))
+        return ownerProblem;
+    // After the owner: a change of owner clears the set-id bits.
+    if (::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0)
+        return WriteProblem(errno);
+    return std::nullopt;
+}
+
+// The first way: the temporary is made without a name (O_TMPFILE) and locked, written, and
+// only then named, so that no clean-up ever sees it unlocked and a failed write leaves no trace
+// in the folder. Returns the descriptor with the name in temp; -1 with no file left where the
+// file system cannot do this (use the plain way), -2 with the reason in problem.
+int StageUnnamed(const std::string& path, std::string_view bytes, mode_t permissions,
+                 std::string& temp, std::string& problem) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            return -1;
+        problem = WriteProblem(errno);
+        return -2;
+    }
+    auto fail = [&](std::string reason) {
+        ::close(fd);
+        problem = std::move(reason);
+        return -2;
+    };
+    if (::flock(fd, LOCK_EX) != 0)
+        return fail(WriteProblem(errno));
+    if (auto fillProblem = FillTemp(path, fd, bytes, permissions))
+        return fail(*fillProblem);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = TempName(path);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
+    }
+    // Without /proc an unnamed file cannot be named; the plain way still works.
+    if (errno == ENOENT || errno == EPERM || errno == EACCES) {
+        ::close(fd);
+        return -1;
+    }
+    return fail(WriteProblem(errno));
+}
+
+// The plain way, where the file system makes no unnamed files: mkostemp, then the lock. In the
+// moment between them a clean-up could take the file for a leftover; every writer of a data
+// folder holds the folder's lock (FolderLock), which keeps other writers' clean-ups away.
+// Returns the descriptor with the name in temp, or -1 with errno set.
+int CreatePlainTemp(const std::string& path, std::string& temp) {
+    temp = path + std::string(kTempSuffix);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 std::optional<std::string> StageFile(const std::string& path, std::string_view bytes,
                                      mode_t permissions, StagedFile& staged) {
     RemoveLeftoverTemps(path);
-    std::string temp = path + std::string(kTempSuffix);
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return WriteProblem(errno);
-    int error = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
-    const std::optional<std::string> ownerProblem = error == 0 ? KeepOwner(path, fd) : std::nullopt;
-    // After the owner: a change of owner clears the set-id bits.
-    if (error == 0 && !ownerProblem &&
-        (::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0))
-        error = errno;
-    if (ownerProblem || error != 0) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return ownerProblem ? *ownerProblem : WriteProblem(error);
+    std::string temp;
+    std::string problem;
+    int fd = StageUnnamed(path, bytes, permissions, temp, problem);
+    if (fd == -2)
+        return problem;
+    if (fd == -1) {
+        fd = CreatePlainTemp(path, temp);
+        if (fd < 0)
+            return WriteProblem(errno);
+        if (auto fillProblem = FillTemp(path, fd, bytes, permissions)) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return fillProblem;
+        }
     }
     staged = StagedFile();
     staged.path_ = path;
@@ -209,20 +316,76 @@ mode_t NewFilePermissions() {
     return 0666 & ~mask;
 }
 
-std::optional<std::string> MakeFolders(const std::string& path) {
-    std::string made;
+int MakeFolderSteps(const std::string& path, mode_t mode, std::vector<std::string>* made) {
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = std::min(path.find('/', start), path.size());
-        made = path.substr(0, end);
+        const std::string step = path.substr(0, end);
         start = end + 1;
-        if (made.empty())
+        if (step.empty())
             continue;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-            return "the folder " + made + " could not be made: " + WriteProblem(errno);
+        if (::mkdir(step.c_str(), mode) == 0) {
+            if (made != nullptr)
+                made->push_back(step);
+        } else if (errno != EEXIST) {
+            return errno;
+        }
     }
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+std::optional<std::string> MakeFolders(const std::string& path) {
+    const int error = MakeFolderSteps(path, 0700);
+    if (error == ENOTDIR)
         return "the folder " + path + " could not be made: something else has its name";
+    if (error != 0)
+        return "the folder " + path + " could not be made: " + WriteProblem(error);
+    return std::nullopt;
+}
+
+FolderLock::~FolderLock() {
+    Release();
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void FolderLock::Release() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+std::optional<std::string> FolderLock::Take(const std::string& folder,
+                                            std::chrono::milliseconds wait) {
+    Release();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return "the folder could not be opened to write into it" + Reason(errno);
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error != EWOULDBLOCK && error != EINTR) {
+            ::close(fd);
+            return "the folder could not be locked" + Reason(error);
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            ::close(fd);
+            return std::string(kFolderBusy);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    fd_ = fd;
     return std::nullopt;
 }

@@ -37,6 +37,8 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
     }
     length_ = status.st_size;
     permissions_ = status.st_mode & 07777;
+    device_ = status.st_dev;
+    inode_ = status.st_ino;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {

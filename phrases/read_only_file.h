@@ -29,6 +29,9 @@ class ReadOnlyFile {
     std::int64_t Length() const { return length_; }
     // The permission bits of the file.
     mode_t Permissions() const { return permissions_; }
+    // Which file was opened, whatever its name leads to now.
+    dev_t Device() const { return device_; }
+    ino_t Inode() const { return inode_; }
 
     // Up to count bytes from offset; fewer where the file ends. Throws FileProblem. There is
     // no whole-file read: a data file may be of any size.
@@ -38,4 +41,6 @@ class ReadOnlyFile {
     int fd_ = -1;
     std::int64_t length_ = 0;
     mode_t permissions_ = 0;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "sound/cues.h"
 
-std::string CuePath(const DataPaths& paths, Cue cue) {
-    const char* file = "draw.wav";
+std::string_view CueFileName(Cue cue) {
     switch (cue) {
         case Cue::Miss:
-            file = "draw.wav";
-            break;
+            return "draw.wav";
         case Cue::Solved:
-            file = "clap.wav";
-            break;
+            return "clap.wav";
         case Cue::FigureComplete:
-            file = "dead.wav";
-            break;
+            return "dead.wav";
     }
-    return paths.WaveFile(file);
+    return "draw.wav";
+}
+
+std::string CuePath(const DataPaths& paths, Cue cue) {
+    return paths.WaveFile(CueFileName(cue));
 }

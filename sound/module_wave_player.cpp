@@ -9,12 +9,6 @@
 #include "phrases/data_paths.h"
 #include "sound/wave_player_module.h"
 
-namespace {
-
-constexpr char kSdlPlayerModuleName[] = "scaffle95-sdl-player.so";
-
-}  // namespace
-
 ModuleWavePlayer::ModuleWavePlayer(std::string modulePath) : modulePath_(std::move(modulePath)) {}
 
 // The player is the module's own code, so it goes before the module would; the module itself

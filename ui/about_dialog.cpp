@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <utility>
@@ -11,22 +12,28 @@
 #include "ui/art_resources.h"
 #include "ui/click_label.h"
 #include "ui/fonts.h"
+#include "ui/pixel_art_scaling.h"
+#include "ui/readable_colour.h"
 #include "ui/twips_rect.h"
 
 namespace {
 
 // Three lines in the dialog's font within the label's width.
 constexpr char kNotice[] =
-    "This program is freeware: copy it and give it away as you like. "
+    "Free software under the MIT licence: copy, change and give it away as you like. "
     "Write to scaffle95@example.org with your ideas.";
 
-// QLabel's own stretching smooths, which smears pixel art: here each pixel of the picture is
-// one of the source's pixels, in blocks, at the screen's own resolution.
-QPixmap StretchedPixelArt(const QImage& art, QSize size, qreal pixelRatio) {
-    QPixmap stretched = QPixmap::fromImage(
-        art.scaled(size * pixelRatio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    stretched.setDevicePixelRatio(pixelRatio);
-    return stretched;
+// The picture is drawn for a light face: a black figure on transparency. On a dark face it
+// gets the standard light grey behind it, so the figure and the outlines stay in sight.
+QImage OnReadableBackdrop(const QImage& art, const QColor& face) {
+    const Rgb black{0, 0, 0};
+    if (ContrastRatio(black, {face.red(), face.green(), face.blue()}) >= kReadableContrast)
+        return art;
+    QImage backed(art.size(), QImage::Format_RGB32);
+    backed.fill(QColor(192, 192, 192));
+    QPainter painter(&backed);
+    painter.drawImage(0, 0, art);
+    return backed;
 }
 
 }  // namespace
@@ -44,8 +51,10 @@ About::About(std::string programDir, PlayWaveFunction playWave, QWidget* parent)
     auto* image = new ClickLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(TwipsRect(300, 300, 675, 735));
-    image->setPixmap(StretchedPixelArt(ScaffleIconImage(), image->contentsRect().size(),
-                                       image->devicePixelRatioF()));
+    // QLabel's own stretching smooths, which smears pixel art.
+    image->setPixmap(NearestScaled(
+        OnReadableBackdrop(ScaffleIconImage(), palette().color(QPalette::Active, QPalette::Window)),
+        image->contentsRect().size(), image->devicePixelRatioF()));
     connect(image, &ClickLabel::Clicked, this,
             [this] { playWave_(CuePath(programDir_, Cue::FigureComplete)); });
 

@@ -6,7 +6,7 @@
 
 #include "sound/play_wave.h"
 
-// The About dialog: the icon, who wrote the program, and the notice of free distribution.
+// The About dialog: the icon, who wrote the program, and the notice of its free licence.
 // A click on the icon plays the figure-complete cue whether or not sounds are on. Enter and
 // Esc close it. Create one per opening and run it with exec().
 class About : public QDialog {

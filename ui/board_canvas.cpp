@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "ui/fonts.h"
+#include "ui/pixel_art_scaling.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
 
@@ -20,11 +21,6 @@ namespace {
 constexpr int kPenWidth = 2;
 // Antialiased edges reach up to a pixel beyond a shape's outline.
 constexpr double kEdgeMargin = 1.0;
-
-// The device pixels that cover a logical size, rounded up.
-QSize DevicePixels(QSize logical, qreal ratio) {
-    return QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio));
-}
 
 // A white image of the given size in logical pixels, holding ratio device pixels for each, so
 // what is painted on it is drawn at the screen's resolution.
@@ -43,17 +39,6 @@ QImage AtRatio(const QImage& drawing, qreal ratio) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QPointF(0, 0), drawing);
     return moved;
-}
-
-// Pixel art stays crisp: each picture pixel becomes a block of device pixels, never a blend.
-QPixmap NearestAtRatio(const QPixmap& picture, qreal ratio) {
-    if (picture.isNull() || picture.devicePixelRatio() == ratio)
-        return picture;
-    const QSize logical = picture.deviceIndependentSize().toSize();
-    QPixmap scaled =
-        picture.scaled(DevicePixels(logical, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    scaled.setDevicePixelRatio(ratio);
-    return scaled;
 }
 
 }  // namespace
@@ -87,6 +72,7 @@ BoardCanvas::BoardCanvas(QWidget* parent)
 
 void BoardCanvas::SetGallowsPicture(const QPixmap& picture) {
     gallows_ = picture;
+    scaledGallows_ = QPixmap();
 }
 
 const QImage& BoardCanvas::Drawing() const {
@@ -273,7 +259,16 @@ void BoardCanvas::PaintGallows(float x, float y) {
     QPainter painter(&drawing_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QPoint at(TwipsToPixels(x), TwipsToPixels(y));
-    painter.drawPixmap(at, NearestAtRatio(gallows_, drawing_.devicePixelRatio()));
+    // Every puzzle paints the picture again; it is scaled only when the ratio is new.
+    const qreal ratio = drawing_.devicePixelRatio();
+    if (gallows_.devicePixelRatio() == ratio) {
+        painter.drawPixmap(at, gallows_);
+    } else if (!gallows_.isNull()) {
+        if (scaledGallows_.isNull() || scaledGallows_.devicePixelRatio() != ratio)
+            scaledGallows_ =
+                NearestScaled(gallows_.toImage(), gallows_.deviceIndependentSize().toSize(), ratio);
+        painter.drawPixmap(at, scaledGallows_);
+    }
     const QRect painted(at, gallows_.deviceIndependentSize().toSize());
     if (!gallows_.isNull())
         gallowsRect_ = painted.translated(contentsRect().topLeft());

@@ -88,6 +88,8 @@ class BoardCanvas : public QWidget, public BoardSurface {
 
     QImage drawing_;
     QPixmap gallows_;
+    // The picture at the last ratio it was painted at, other than its own.
+    QPixmap scaledGallows_;
     QRect gallowsRect_;
     std::function<QString()> wordsSource_;
     // The words a listening client was last told of.

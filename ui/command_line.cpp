@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "ui/command_line.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QStringList>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
 constexpr int kExitUsage = 2;
 
-const char* const kUsageLine = "Usage: scaffle95 [--help | --version]\n";
+const char* const kUsageLine = "Usage: scaffle95 [--help | --version] [QT_OPTION...]\n";
 
 const char* const kHelp =
     "Scaffle 95, a phrase-guessing game with a gallows figure: guess the hidden phrase letter\n"
@@ -20,6 +19,10 @@ const char* const kHelp =
     "Options:\n"
     "  -h, --help     print this help and exit\n"
     "  -v, --version  print the version and exit\n"
+    "\n"
+    "The standard options of the Qt toolkit go to Qt: -style, -stylesheet, -platform,\n"
+    "-platformtheme, -plugin, -qwindowgeometry, -qwindowtitle, -qwindowicon, -reverse,\n"
+    "-session, -display, -geometry, -name, -title and the other X11 options.\n"
     "\n"
     "The game reads its phrases and sounds from the directory of its executable. When that\n"
     "directory may not be written, File > Exit keeps the sound setting in\n"
@@ -35,63 +38,101 @@ const char* const kVersion = "scaffle95 (Scaffle 95) " SCAFFLE_VERSION
                              "License MIT: <https://opensource.org/licenses/MIT>\n"
                              "This is free software: you are free to change and redistribute it.\n";
 
-int UsageError(const QString& problem) {
-    std::fprintf(stderr, "scaffle95: %s\n%sTry \"scaffle95 --help\" for more information.\n",
-                 problem.toLocal8Bit().constData(), kUsageLine);
-    return kExitUsage;
+enum class QtValue {
+    None,          // a switch
+    Next,          // the next argument, whatever it looks like
+    NextOrJoined,  // the next argument, or joined with "=" to the name
+};
+
+struct QtOption {
+    const char* name;
+    QtValue value;
+};
+
+// The options that QApplication, QGuiApplication and the X11 platform document, as Qt itself
+// reads them: with one dash or two, the value as the next argument, and "=" only where Qt
+// accepts it. They stay in the arguments for the application object to take.
+constexpr QtOption kQtOptions[] = {
+    {"style", QtValue::NextOrJoined},
+    {"stylesheet", QtValue::NextOrJoined},
+    {"widgetcount", QtValue::None},
+    {"reverse", QtValue::None},
+    {"qmljsdebugger", QtValue::NextOrJoined},
+    {"platform", QtValue::Next},
+    {"platformpluginpath", QtValue::Next},
+    {"platformtheme", QtValue::Next},
+    {"plugin", QtValue::Next},
+    {"qwindowgeometry", QtValue::Next},
+    {"qwindowicon", QtValue::Next},
+    {"qwindowtitle", QtValue::Next},
+    {"session", QtValue::Next},
+    {"display", QtValue::Next},
+    {"geometry", QtValue::Next},
+    {"name", QtValue::Next},
+    {"title", QtValue::Next},
+    {"visual", QtValue::Next},
+    {"ncols", QtValue::Next},
+    {"cmap", QtValue::None},
+    {"nograb", QtValue::None},
+    {"dograb", QtValue::None},
+    {"sync", QtValue::None},
+};
+
+const QtOption* FindQtOption(std::string_view name) {
+    for (const QtOption& option : kQtOptions) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
 }
 
-// The parser names an unknown option without its dashes; the player should see what they typed.
-QString AsTyped(const QStringList& arguments, const QString& optionName) {
-    for (const QString& argument : arguments.mid(1)) {
-        if (!argument.startsWith(QLatin1Char('-')))
-            continue;
-        QString name = argument;
-        while (name.startsWith(QLatin1Char('-')))
-            name.remove(0, 1);
-        if (name.section(QLatin1Char('='), 0, 0) == optionName)
-            return argument;
-    }
-    return optionName;
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "scaffle95: %s\n%sTry \"scaffle95 --help\" for more information.\n",
+                 problem.c_str(), kUsageLine);
+    return kExitUsage;
 }
 
 }  // namespace
 
 std::optional<int> HandleCommandLine(int argc, char** argv) {
-    if (argc <= 1)
-        return std::nullopt;
-    // A core application only decodes the arguments as Qt does; it opens no display.
-    QCoreApplication decoder(argc, argv);
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help(QStringList{"h", "help"});
-    const QCommandLineOption version(QStringList{"v", "version"});
-    parser.addOption(help);
-    parser.addOption(version);
-    // Qt's own options, which the application object takes later; a session manager restarts
-    // the game with -session.
-    for (const char* qtOption : {"session", "platform", "display", "style"}) {
-        QCommandLineOption option(QString::fromLatin1(qtOption), QString(),
-                                  QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string typed = argv[i];
+        if (optionsEnded || typed.size() < 2 || typed[0] != '-')
+            return UsageError("unexpected argument '" + typed + "'");
+        if (typed == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // Qt reads "--name" as "-name"; so do the game's own options.
+        const std::string_view body =
+            std::string_view(typed).substr(typed.compare(0, 2, "--") == 0 ? 2 : 1);
+        const std::string_view name = body.substr(0, body.find('='));
+        const bool joined = name.size() != body.size();
+        if (name == "h" || name == "help" || name == "v" || name == "version") {
+            if (joined)
+                return UsageError("option '" + typed.substr(0, typed.find('=')) +
+                                  "' takes no value");
+            (name[0] == 'h' ? help : version) = true;
+            continue;
+        }
+        const QtOption* option = FindQtOption(name);
+        if (option == nullptr || (joined && option->value != QtValue::NextOrJoined))
+            return UsageError("unknown option '" + typed + "'");
+        if (option->value == QtValue::None || joined)
+            continue;
+        if (i + 1 >= argc)
+            return UsageError("option '" + typed + "' needs a value");
+        ++i;
     }
-    const QStringList arguments = QCoreApplication::arguments();
-    if (!parser.parse(arguments)) {
-        if (parser.unknownOptionNames().isEmpty())
-            return UsageError(parser.errorText());
-        return UsageError(QStringLiteral("unknown option '%1'")
-                              .arg(AsTyped(arguments, parser.unknownOptionNames().constFirst())));
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return UsageError(QStringLiteral("unexpected argument '%1'")
-                              .arg(parser.positionalArguments().constFirst()));
-    if (parser.isSet(help)) {
+    if (help) {
         std::fputs(kUsageLine, stdout);
         std::fputs(kHelp, stdout);
         return 0;
     }
-    if (parser.isSet(version)) {
+    if (version) {
         std::fputs(kVersion, stdout);
         return 0;
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QFile>
+#include <csignal>
 #include <exception>
 #include <string>
 
@@ -28,6 +29,9 @@ std::string ProgramFolder() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A closed terminal pipe or a file size limit is an error a write reports, never a death.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const auto status = HandleCommandLine(argc, argv))
         return *status;
     ScaffleApplication app(argc, argv);

@@ -26,6 +26,7 @@
 #include "ui/message_box.h"
 #include "ui/private_label.h"
 #include "ui/qt_text.h"
+#include "ui/readable_colour.h"
 #include "ui/select_cat.h"
 #include "ui/twips_rect.h"
 
@@ -74,6 +75,14 @@ void SetLabelColour(QWidget* widget, QPalette::ColorRole role, const QColor& col
     widget->setPalette(palette);
 }
 
+Rgb ToRgb(const QColor& colour) {
+    return {colour.red(), colour.green(), colour.blue()};
+}
+
+QColor ToQColor(Rgb colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
 void EndProcessAtOnce() {
     std::fflush(nullptr);
     std::_Exit(0);
@@ -85,6 +94,7 @@ Main::Main(DataPaths paths, PhraseSource& phrases, RandomSource& random, Categor
            QWidget* parent)
     : QMainWindow(parent),
       paths_(std::move(paths)),
+      saveTarget_(NoteSaveTarget(paths_)),
       flags_(flags),
       playWave_(::PlayWave),
       endProgram_(EndProcessAtOnce) {
@@ -137,6 +147,7 @@ void Main::BuildControls() {
                   TwipsRect(360, 4200, 7275, 435).translated(picBoard_->contentsRect().topLeft()),
                   SerifFont(16), Qt::AlignHCenter | Qt::AlignTop);
     SetLabelColour(label1_, QPalette::Window, Qt::white);
+    ShowCaptionColours();
 
     // The answer: assistive technology must not read it before the player has found it.
     label2_ = MakeLabel<PrivateLabel>(client, "Label2", QStringLiteral("Label1"),
@@ -321,7 +332,7 @@ void Main::ExitCommand() {
     // Nothing may run on while the program ends, not even behind the message below.
     tmrGameOver_->stop();
     // The reason already says that the setting could not be saved, and where.
-    if (const auto failure = SaveSoundSetting(paths_, SoundsOn()))
+    if (const auto failure = SaveSoundSetting(paths_, SoundsOn(), saveTarget_))
         ShowMessageBox(this, *failure, MessageStyle::OkOnlyCritical, "Scaffle 95");
     endProgram_();
 }
@@ -349,7 +360,32 @@ void Main::SetCategoryCaption(std::string_view text) {
 }
 
 void Main::SetCategoryColour(PaletteColour colour) {
-    SetLabelColour(lblCat_, QPalette::WindowText, PaletteQColor(colour));
+    categoryColour_ = colour;
+    ShowCaptionColours();
+}
+
+// On the standard light face the game's black and dark red read as they are. A dark face
+// takes the palette's own text colour for the category and a lighter red for "Game Over";
+// the score line on the white board keeps to black where the palette's text is light.
+void Main::ShowCaptionColours() {
+    const Rgb text = ToRgb(palette().color(QPalette::Active, QPalette::WindowText));
+    const Rgb white{255, 255, 255};
+    SetLabelColour(label1_, QPalette::WindowText,
+                   ToQColor(ReadableOn(white, text, ToRgb(PaletteQColor(PaletteColour::Black)))));
+    if (!categoryColour_)
+        return;
+    // The line shows the window's face; its own palette follows the window's only after this.
+    const Rgb face = ToRgb(palette().color(QPalette::Active, QPalette::Window));
+    const Rgb wanted = ToRgb(PaletteQColor(*categoryColour_));
+    const Rgb shown = *categoryColour_ == PaletteColour::Black ? ReadableOn(face, wanted, text)
+                                                               : SameHueReadableOn(face, wanted);
+    SetLabelColour(lblCat_, QPalette::WindowText, ToQColor(shown));
+}
+
+void Main::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ShowCaptionColours();
 }
 
 void Main::SetScoreCaption(std::string_view text) {

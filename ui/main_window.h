@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/game_view.h"
 #include "phrases/data_paths.h"
+#include "phrases/sound_setting.h"
 #include "sound/play_wave.h"
 
 class BoardCanvas;
@@ -65,11 +66,16 @@ class Main : public QMainWindow, public GameView {
   protected:
     // Key preview: typed letters reach the window whichever of its widgets has the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new desktop palette: the captions are coloured for its face again.
+    void changeEvent(QEvent* event) override;
 
   private:
     void BuildControls();
     void BuildMenus();
     void LoadGallowsPicture();
+    // The category line in the colour the game set and the score line in the text colour, each
+    // where it reads on its background; else in a colour that does.
+    void ShowCaptionColours();
 
     // Brings what assistive technology hears of the board and the letters up to date with the
     // game, announcing what changed. Called whenever the game may have moved on.
@@ -86,6 +92,8 @@ class Main : public QMainWindow, public GameView {
     void AboutCommand();
 
     DataPaths paths_;
+    // The category file as the game found it, so that Exit never writes through a link made since.
+    SaveTargetAtStart saveTarget_;
     CategoryFlags& flags_;
     PlayWaveFunction playWave_;
     std::function<void()> endProgram_;
@@ -98,6 +106,9 @@ class Main : public QMainWindow, public GameView {
     QTimer* tmrGameOver_ = nullptr;
     std::array<ClickLabel*, 26> lblLetter_{};
     QAction* mnuSounds_ = nullptr;
+
+    // What the game last asked of the category line; the palette's text colour until then.
+    std::optional<PaletteColour> categoryColour_;
 
     // The letter that carries the hover border; A until another letter is hovered.
     std::int16_t HotLetter = 0;

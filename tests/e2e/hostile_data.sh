@@ -39,6 +39,9 @@ case "$case_name" in
     name-markup) expect=message ;;
     name-nul) expect=message ;;
     folder-latin1) dir="$work/caf$(printf '\xe9')" ;;
+    save-link-swap) ;;
+    save-file-limit) ;;
+    stderr-closed-pipe) ;;
     waves-good) sounds=yes ;;
     no-sound-card) sounds=yes ;;
     waves-special) sounds=yes ;;
@@ -110,7 +113,23 @@ if [ -n "$as_nobody" ] && [ "$(id -u)" = 0 ]; then
     run=(setpriv --reuid=nobody --regid=nogroup --clear-groups --
         env --default-signal=INT HOME="$work/home" "$dir/scaffle95")
 fi
-"${run[@]}" >"$work/game.log" 2>&1 &
+case "$case_name" in
+    # No file may grow at all, not even the terminal log: a write fails, nothing dies.
+    save-file-limit) run=(bash -c 'ulimit -f 0; exec "$@"' limit "${run[@]}") ;;
+    # Standard error is a pipe whose reader has gone, as after "| head -n 1".
+    stderr-closed-pipe)
+        run=(python3 -c 'import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+r, w = os.pipe()
+os.close(r)
+os.dup2(w, 2)
+os.execvp(sys.argv[1], sys.argv[1:])' "${run[@]}") ;;
+esac
+if [ "$case_name" = stderr-closed-pipe ]; then
+    "${run[@]}" >"$work/game.log" &
+else
+    "${run[@]}" >"$work/game.log" 2>&1 &
+fi
 game_pid=$!
 
 # Within 5 s: the main window, and for a message case the box over it.
@@ -161,7 +180,25 @@ else
         press "$about" Escape
     fi
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
-    if [ "$case_name" = folder-latin1 ]; then
+    if [ "$case_name" = save-link-swap ] || [ "$case_name" = save-file-limit ]; then
+        if [ "$case_name" = save-link-swap ]; then
+            # Another program puts a link to a file of its own in the category file's place.
+            printf '%-190s' OTHER >"$outside/other"
+            other_before=$(md5sum <"$outside/other")
+            ln -s "$outside/other" "$dir/sfcat.sfc.new" && mv -T "$dir/sfcat.sfc.new" "$dir/sfcat.sfc"
+            before=$(snapshot)
+        fi
+        # Sounds on, then Exit: the save refuses with a message and changes nothing.
+        press "$window" ctrl+s alt+f x
+        box=$(other_window "Scaffle 95" 5) || fail "File > Exit showed no message"
+        press "$box" Return
+        wait_for_exit 5
+        [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
+        if [ "$case_name" = save-link-swap ]; then
+            [ -L "$dir/sfcat.sfc" ] || fail "the link in the category file's place was replaced"
+            [ "$(md5sum <"$outside/other")" = "$other_before" ] || fail "the save wrote through the link"
+        fi
+    elif [ "$case_name" = folder-latin1 ]; then
         # Exit saves into the folder's own category file, and nowhere else.
         root_had_one=
         if [ -e /sfcat.sfc ]; then root_had_one=yes; fi

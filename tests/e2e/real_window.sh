@@ -54,6 +54,9 @@ if [ "$scenario" = try ]; then
     played=$(find "$work/tmp" -mindepth 1 -maxdepth 1 -name 'scaffle-pack-try-*')
     [ -f "$played/sfcat.sfc" ] || fail "try made no program directory with a pack in $work/tmp"
     [ "$(head -c 6 "$played/sfcat.sfc")" = "Movies" ] || fail "the pack's category is not first"
+    # The sound player goes beside the copy, so that the tried pack plays its cues.
+    cmp -s "$game_dir/scaffle95-sdl-player.so" "$played/scaffle95-sdl-player.so" ||
+        fail "try put no sound player beside the game copy"
 fi
 
 timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# --help, --version and an unknown argument for both programs, with no display at all.
+# --help, --version and an unknown argument for both programs, with no display at all, and
+# Qt's own options passed through.
 # Usage: command_line_test.sh SCAFFLE95 SCAFFLE_PACK VERSION
 set -euo pipefail
 
@@ -39,7 +40,7 @@ expect() {
 }
 
 run game-help "$game" --help
-expect game-help 0 out '^Usage: scaffle95 \[--help \| --version\]$'
+expect game-help 0 out '^Usage: scaffle95 \[--help \| --version\] \[QT_OPTION\.\.\.\]$'
 grep -q -- '--version' "$work/game-help.out" || fail "game --help does not name --version"
 grep -q 'scaffle95/*' "$work/game-help.out" || fail "game --help does not name the per-player directory"
 run game-version "$game" --version
@@ -58,11 +59,47 @@ for argument in --fullscreen -x extra; do
     *) fail "$name: the first line \"$first\" does not name $argument" ;;
     esac
 done
-# Qt's own options are left to Qt: with them --version still answers.
-run game-qt-options "$game" -session 1234 -platform offscreen --version
-expect game-qt-options 0 out "^scaffle95 \\(Scaffle 95\\) $version\$"
+# A Qt option that takes no value, or one that takes none with "=", or one whose value is
+# missing: refused too, by name.
+for case in "-fullscreen" "-platform=offscreen" "-qwindowtitle" "--help=yes"; do
+    name="game-refused$case"
+    run "$name" "$game" -reverse "$case"
+    expect "$name" 2 err "^Usage: scaffle95 "
+    first=$(head -n 1 "$work/$name.err")
+    case "$first" in
+    "scaffle95: "*"'${case%%=yes}"*) ;;
+    *) fail "$name: the first line \"$first\" does not name $case" ;;
+    esac
+done
 run game-help-and-unknown "$game" --help --bogus
 expect game-help-and-unknown 2 err "bogus"
+
+# Qt's own options, each with its value, are left to Qt: with them --help and --version still
+# answer without a display.
+qt_options=(
+    "-style windows" "-style=windows" "-stylesheet $work/none.qss" "-stylesheet=$work/none.qss"
+    "-platform xcb" "-platformpluginpath $work" "-platformtheme qt6ct" "-plugin tuiotouch"
+    "-qwindowgeometry 600x400+0+0" "-qwindowtitle Quiz" "-qwindowicon $work/none.png" "-reverse"
+    "-session 1234_5678" "-display :99" "-geometry 600x400" "-name quiz" "-title Quiz"
+    "-widgetcount" "-nograb" "-dograb" "-sync" "-visual TrueColor" "-ncols 16" "-cmap"
+    "-qmljsdebugger=port:3768" "--reverse" "--qwindowtitle -reverse"
+)
+for option in "${qt_options[@]}"; do
+    name="game-qt$(printf '%s' "$option" | tr -c 'A-Za-z0-9-' '_')"
+    # shellcheck disable=SC2086 # the option and its value are two words
+    run "$name-version" "$game" $option --version
+    expect "$name-version" 0 out "^scaffle95 \\(Scaffle 95\\) $version\$"
+    # shellcheck disable=SC2086
+    run "$name-help" "$game" --help $option
+    expect "$name-help" 0 out '^Usage: scaffle95 '
+done
+
+# And with them the game itself starts: it is still running when the time is up.
+status=0
+QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy timeout 3 "$game" -reverse -style windows \
+    -qwindowtitle Quiz -qwindowgeometry 600x400+0+0 -session 1234 -name quiz \
+    >"$work/game-starts.out" 2>&1 </dev/null || status=$?
+[ "$status" = 124 ] || fail "the game with Qt's options ended with status $status: $(cat "$work/game-starts.out")"
 
 run pack-help "$pack" --help
 expect pack-help 0 out '^Usage: scaffle-pack COMMAND'

@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,6 +109,64 @@ TEST(FileReplaceTest, StagingIntoAMissingFolderFailsWithoutATemporary) {
     const auto problem = StageFile(dir.File("no/tv.sfp"), "new", 0644, staged);
     EXPECT_EQ(problem, "writing failed (No such file or directory)");
     EXPECT_TRUE(dir.Names().empty());
+}
+
+// Whether the file system of folder makes unnamed files, which a temporary is made as.
+bool MakesUnnamedFiles(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// A clean-up running all the while beside a writer that stages file after file: no staged
+// temporary is ever taken for a leftover, not even in the moment after it was made. Where the
+// file system makes no unnamed files, that holds for writers that take the folder lock, as the
+// save and the build do.
+TEST(FileReplaceTest, ACleanUpNeverRemovesATemporaryThatIsBeingMade) {
+    TempDir dir;
+    WriteBytes(dir.File("sfcat.sfc"), "old");
+    const bool locked = !MakesUnnamedFiles(dir.Path());
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        int lost = 0;
+        for (int i = 0; i < 3000; ++i) {
+            FolderLock lock;
+            if (locked && lock.Take(dir.Path()))
+                ++lost;
+            StagedFile staged;
+            if (StageFile(dir.File("sfcat.sfc"), "new", 0644, staged) ||
+                !std::filesystem::exists(staged.Temporary()))
+                ++lost;
+            DiscardStaged(staged);
+        }
+        ::_exit(lost == 0 ? 0 : 1);
+    }
+    ASSERT_GT(writer, 0);
+    int status = 0;
+    while (::waitpid(writer, &status, WNOHANG) == 0) {
+        FolderLock lock;
+        if (!locked || !lock.Take(dir.Path()))
+            RemoveLeftoverTemps(dir.File("sfcat.sfc"));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a staged temporary was removed by the clean-up";
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
+}
+
+TEST(FileReplaceTest, MakeFolderStepsNotesWhatItMadeAndNamesWhatIsInTheWay) {
+    TempDir dir;
+    std::vector<std::string> made;
+    EXPECT_EQ(MakeFolderSteps(dir.File("a/b/c"), 0755, &made), 0);
+    EXPECT_EQ(made, (std::vector<std::string>{dir.File("a"), dir.File("a/b"), dir.File("a/b/c")}));
+    made.clear();
+    EXPECT_EQ(MakeFolderSteps(dir.File("a/b"), 0755, &made), 0);
+    EXPECT_TRUE(made.empty());
+    WriteBytes(dir.File("file"), "x");
+    EXPECT_EQ(MakeFolderSteps(dir.File("file/sub"), 0755, &made), ENOTDIR);
+    EXPECT_EQ(MakeFolderSteps(dir.File("file"), 0755, &made), ENOTDIR);
+    EXPECT_TRUE(made.empty());
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "phrases/file_replace.h"
 #include "phrases/scaffle_phrase.h"
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
@@ -365,6 +369,117 @@ TEST(SaveSoundSettingTest, FileOfAnotherUserIsNotTakenFromThem) {
                            "them.");
     EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), before);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
+}
+
+// The category file changed between the game's start and its save, as another program could
+// change it. A link that was not there at start, or that now leads elsewhere, is never written
+// through: the save names the file, and every file keeps its bytes.
+struct TargetChangeCase {
+    const char* name;
+    std::function<void(const TempDir&)> atStart;  // the folder the game starts with
+    std::function<void(const TempDir&)> change;   // what another program does in play
+    std::optional<std::string> failure;           // after "Could not save ... in FILE: "
+};
+
+void PrintTo(const TargetChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Swaps a link to target in for the category file in one rename, as "ln -sf; mv -T" does.
+void SwapInLink(const TempDir& dir, const std::string& target) {
+    std::filesystem::create_symlink(target, dir.File("sfcat.sfc.new"));
+    std::filesystem::rename(dir.File("sfcat.sfc.new"), dir.File("sfcat.sfc"));
+}
+
+std::map<std::string, std::string> FilesIn(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : dir.Names()) {
+        const std::string path = dir.File(name);
+        files[name] = std::filesystem::is_symlink(path)
+                          ? "-> " + std::filesystem::read_symlink(path).string()
+                          : ReadBytes(path);
+    }
+    return files;
+}
+
+class SaveTargetChangeTest : public testing::TestWithParam<TargetChangeCase> {};
+
+TEST_P(SaveTargetChangeTest, ALinkIsWrittenThroughOnlyWhenItWasThereAtStart) {
+    TempDir dir;
+    WriteBytes(dir.File("other"), std::string(190, 'o'));
+    GetParam().atStart(dir);
+    const SaveTargetAtStart atStart = NoteSaveTarget(dir.Path());
+    GetParam().change(dir);
+    const auto before = FilesIn(dir);
+
+    const auto failure = SaveSoundSetting(dir.Path(), false, atStart);
+
+    if (GetParam().failure) {
+        EXPECT_EQ(failure, "Could not save the sound setting in " + dir.File("sfcat.sfc") + ": " +
+                               *GetParam().failure + ".");
+        EXPECT_EQ(FilesIn(dir), before);
+    } else {
+        EXPECT_EQ(failure, std::nullopt);
+        EXPECT_FALSE(LoadSoundSetting(dir.Path()));
+        EXPECT_EQ(ReadBytes(dir.File("other")), std::string(190, 'o'));
+    }
+}
+
+const char* const kLinkRefused =
+    "the file has been replaced by a link since the game started, and a save never writes "
+    "through such a link";
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SaveTargetChangeTest,
+    testing::Values(
+        TargetChangeCase{
+            "LinkSwappedInSinceStart",
+            [](const TempDir& d) { WriteBytes(d.File("sfcat.sfc"), ThreeRecords("On")); },
+            [](const TempDir& d) { SwapInLink(d, d.File("other")); }, kLinkRefused},
+        TargetChangeCase{
+            "LinkToTheSameFileSinceStart",
+            [](const TempDir& d) { WriteBytes(d.File("sfcat.sfc"), ThreeRecords("On")); },
+            [](const TempDir& d) {
+                std::filesystem::rename(d.File("sfcat.sfc"), d.File("real.sfc"));
+                SwapInLink(d, "real.sfc");
+            },
+            kLinkRefused},
+        TargetChangeCase{"LinkRetargetedSinceStart",
+                         [](const TempDir& d) {
+                             WriteBytes(d.File("real.sfc"), ThreeRecords("On"));
+                             std::filesystem::create_symlink("real.sfc", d.File("sfcat.sfc"));
+                         },
+                         [](const TempDir& d) { SwapInLink(d, d.File("other")); }, kLinkRefused},
+        TargetChangeCase{"LinkOfThePlayerKept",
+                         [](const TempDir& d) {
+                             WriteBytes(d.File("real.sfc"), ThreeRecords("On"));
+                             std::filesystem::create_symlink("real.sfc", d.File("sfcat.sfc"));
+                         },
+                         [](const TempDir&) {}, std::nullopt},
+        // What a build does: a new file in one rename, which the save then changes.
+        TargetChangeCase{
+            "FileReplacedByARebuild",
+            [](const TempDir& d) { WriteBytes(d.File("sfcat.sfc"), ThreeRecords("On")); },
+            [](const TempDir& d) {
+                WriteBytes(d.File("built"), ThreeRecords("On"));
+                std::filesystem::rename(d.File("built"), d.File("sfcat.sfc"));
+            },
+            std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// While another writer holds the folder's lock, the save waits a bounded time, then says so.
+TEST(SaveSoundSettingTest, FolderHeldByAnotherWriterIsReportedAndTheFileLeftAsItWas) {
+    TempDir dir;
+    WriteBytes(dir.File("sfcat.sfc"), ThreeRecords("On"));
+    FolderLock other;
+    ASSERT_EQ(other.Take(dir.Path()), std::nullopt);
+    const auto failure = SaveSoundSetting(dir.Path(), false);
+    EXPECT_EQ(failure, "Could not save the sound setting in " + dir.File("sfcat.sfc") + ": " +
+                           std::string(kFolderBusy) + ".");
+    EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), ThreeRecords("On"));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
+    other.Release();
+    EXPECT_EQ(SaveSoundSetting(dir.Path(), false), std::nullopt);
 }
 
 }  // namespace

@@ -225,6 +225,19 @@ INSTANTIATE_TEST_SUITE_P(
                 WriteBytes(d.File("more.sfp"), PhraseFileBytes({"Paris", "OSLO"}));
             },
             Severity::Warning, "more.sfp", 2, "is also in"},
+        // The game keeps one list of played phrases for all categories.
+        BrokenCase{"RepeatInAnotherCategory",
+                   [](const TempDir& d) {
+                       SetPhrases(d, {"Umbrella", "OSLO"});
+                   },
+                   Severity::Warning, "place.sfp", 2,
+                   "the phrase \"Oslo\" is also in the Thing category, as record 2 of "},
+        BrokenCase{"PhraseFileOfTwoCategories",
+                   [](const TempDir& d) {
+                       SetRecord(d, 2, {"Thing", "place.sfp", ""});
+                   },
+                   Severity::Warning, "sfcat.sfc", 3,
+                   "the phrases of place.sfp are in both the Thing and the Place category"},
         BrokenCase{"ControlCharacter", [](const TempDir& d) { SetPhrases(d, {"Big\tBen"}); },
                    Severity::Warning, "thing.sfp", 1, "control character 9"},
         BrokenCase{"UndefinedByte", [](const TempDir& d) { SetPhrases(d, {"Kite\x81"}); },
@@ -264,6 +277,20 @@ TEST(PackCheckTest, PhraseFileLinkedWithinTheProgramDirectoryIsFine) {
     std::filesystem::rename(program.File("thing.sfp"), program.File("packs/thing.sfp"));
     std::filesystem::create_symlink("packs/thing.sfp", program.File("thing.sfp"));
     EXPECT_TRUE(CheckPack(program.Path()).findings.empty());
+}
+
+TEST(PackCheckTest, RepeatInAnotherCategoryNamesTheFirstRecord) {
+    TempDir program;
+    WriteValidPack(program);
+    WriteBytes(program.File("tv.sfp"), PhraseFileBytes({"Friends", "beyonc\xE9", "Beyonce"}));
+    const auto findings = CheckPack(program.Path()).findings;
+    ASSERT_EQ(findings.size(), 1u) << Described(findings);
+    EXPECT_EQ(FormatFinding(findings[0], true),
+              program.File("tv.sfp") +
+                  ": record 2: warning: the phrase \"beyonc\xC3\xA9\" is also " +
+                  "in the Person category, as record 2 of " + program.File("person.sfp") +
+                  "; the game compares phrases in capitals, so once either is played the other " +
+                  "is skipped for the rest of the game");
 }
 
 TEST(PackCheckTest, SettingOffOrBlankIsFine) {

@@ -182,6 +182,50 @@ INSTANTIATE_TEST_SUITE_P(
                     "letter A to Z, so there is nothing to guess\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pack-wide warning of check: the game keeps one list of played phrases for all categories and
+// compares them in capitals, so "Creme Brulee" is another phrase than "Crème Brûlée".
+TEST(PackMessagesTest, CheckNamesBothLinesOfAPhraseThatTwoCategoriesHold) {
+    TempDir source;
+    SourceFiles sources = FiveCategorySources();
+    sources["movies.sfp.txt"] = "Toy Story 2\n# not films\nEIFFEL TOWER\nCreme Brulee\n";
+    sources["tv.sfp.txt"] = "Friends\ncrème brûlée\nEiffel Tower\n";
+    WriteSources(source.Path(), sources);
+    const std::string tail =
+        " category, at SRC/%; the game compares phrases in capitals, so once either is played the "
+        "other is skipped for the rest of the game\n";
+    auto line = [&](const std::string& at, const std::string& phrase, const std::string& category,
+                    const std::string& first) {
+        std::string text = tail;
+        text.replace(text.find('%'), 1, first);
+        return "scaffle-pack: SRC/" + at + ": warning: the phrase \"" + phrase +
+               "\" is also in the " + category + text;
+    };
+
+    const ToolRun check = RunTool({"check", source.Path()});
+    EXPECT_EQ(check.exitCode, 3);
+    EXPECT_EQ(check.err, WithSourceFolder(
+                             line("movies.sfp.txt:3", "EIFFEL TOWER", "Place", "place.sfp.txt:1") +
+                                 line("tv.sfp.txt:2", "crème brûlée", "Thing", "thing.sfp.txt:2") +
+                                 line("tv.sfp.txt:3", "Eiffel Tower", "Place", "place.sfp.txt:1"),
+                             source.Path()));
+}
+
+TEST(PackMessagesTest, CheckNamesAPhraseFileThatTwoCategoriesShare) {
+    TempDir source;
+    SourceFiles sources = FiveCategorySources();
+    sources["categories.txt"] =
+        "Person | person.sfp\nThing | thing.sfp\nPlace | place.sfp\nMovies | movies.sfp\n"
+        "T.V. Shows | movies.sfp\n";
+    sources.erase("tv.sfp.txt");
+    WriteSources(source.Path(), sources);
+    const ToolRun check = RunTool({"check", source.Path()});
+    EXPECT_EQ(check.exitCode, 3);
+    EXPECT_EQ(check.err, "scaffle-pack: " + source.Path() +
+                             "/categories.txt: warning: the phrases of movies.sfp are in both the "
+                             "Movies and the T.V. Shows category; the game compares phrases in "
+                             "capitals, so each is played at most once a game, under either\n");
+}
+
 TEST(PackMessagesTest, BuildWithWarningsWritesAndCountsThem) {
     TempDir source, program;
     SourceFiles sources = FiveCategorySources();

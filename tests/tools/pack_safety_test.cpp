@@ -110,6 +110,14 @@ std::string CategoriesNaming(const std::string& personFile) {
            "\nThing | thing.sfp\nPlace | place.sfp\nMovies | movies.sfp\nT.V. Shows | tv.sfp\n";
 }
 
+// A tv.sfp of 200 phrases: 20000 bytes, over a file size limit of 16 blocks.
+void ManyShows(const Scene& s) {
+    std::string phrases;
+    for (int i = 0; i < 200; ++i)
+        phrases += "Show number " + std::to_string(i) + "\n";
+    WriteBytes(s.source.File("tv.sfp.txt"), phrases);
+}
+
 class PackSafetyTest : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(PackSafetyTest, RefusedWithItsNameAndTheTargetUntouched) {
@@ -151,6 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"WaveFileAsPhraseFile",
                     [](const Scene& s) { s.Categories(CategoriesNaming("DRAW.WAV")); }, Build, "",
                     1, "\"DRAW.WAV\" is the name of one of the game's own files"},
+        // try puts the sound player beside the game.
+        HostileCase{
+            "SoundPlayerAsPhraseFile",
+            [](const Scene& s) { s.Categories(CategoriesNaming("scaffle95-sdl-player.so")); },
+            Build, "", 1, "\"scaffle95-sdl-player.so\" is the name of one of the game's own files"},
         HostileCase{"PortableReadmeAsPhraseFile",
                     [](const Scene& s) {
                         s.Categories(CategoriesNaming("ReadMe"));
@@ -197,14 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The last phrase file written (tv.sfp) is larger than the limit; the others are not.
         HostileCase{"DiskFullWhileWriting",
                     [](const Scene& s) {
-                        std::string phrases;
-                        for (int i = 0; i < 200; ++i)
-                            phrases += "Show number " + std::to_string(i) + "\n";
-                        WriteBytes(s.source.File("tv.sfp.txt"), phrases);
+                        ManyShows(s);
                         WriteBytes(s.source.File("person.sfp.txt"), "Marie Curie\n");
                     },
                     Build, "trap '' XFSZ; ulimit -f 16; ", 1,
                     "tv.sfp: error: cannot be written: the file is larger than this system allows"},
+        // The same without the trap: the limit is an error the build reports, never its death.
+        HostileCase{"FileSizeLimit", ManyShows, Build, "ulimit -f 16; ", 1,
+                    "tv.sfp: error: cannot be written: the file is larger than this system allows "
+                    "(File too large); nothing was replaced"},
         HostileCase{"PipeAsSource", [](const Scene& s) { Fifo(s.source.File("tv.sfp.txt")); },
                     Build, "", 1, "tv.sfp.txt: it is a named pipe, not a file"},
         HostileCase{"PipeAsSourceList",
@@ -327,6 +341,27 @@ TEST(PackSafetyTest, ArgumentsThatAreNoTextAreNotEchoed) {
         EXPECT_TRUE(IsPlainText(run.err)) << run.err;
         EXPECT_TRUE(IsPlainText(run.out)) << run.out;
     }
+}
+
+// --- Output into a pipe whose reader has gone ----------------------------------------------
+
+TEST(PackSafetyTest, ListIntoAClosedPipeSaysSoAndFails) {
+    Scene scene;
+    const auto [status, err] = RunIntoClosedPipe(List(scene), 1);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err,
+              "scaffle-pack: the output could not be written: the reader of the output may have "
+              "closed it\n");
+}
+
+// The warnings go into the closed pipe; the build still writes every file and says so.
+TEST(PackSafetyTest, BuildWithItsWarningsIntoAClosedPipeStillBuilds) {
+    Scene scene;
+    WriteBytes(scene.source.File("thing.sfp.txt"), "Umbrella\n42\n");
+    const auto [status, out] = RunIntoClosedPipe(Build(scene), 2);
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(out, HasSubstr("Wrote " + scene.target.File("sfcat.sfc")));
+    EXPECT_EQ(ReadBytes(scene.target.File("thing.sfp")), PhraseFileBytes({"Umbrella", "42"}));
 }
 
 // --- Builds killed at any moment ---------------------------------------------------------

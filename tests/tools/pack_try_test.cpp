@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "tests/support/data_files.h"
@@ -135,8 +136,8 @@ TEST(PackTryTest, MissingGameIsNamed) {
     EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
 }
 
-TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
-    TryScene scene;
+// Starts a try whose game waits for a signal; returns once the game plays, or -1.
+pid_t StartTryUntilTheGamePlays(const TryScene& scene) {
     const std::string started = scene.record.File("started");
     const pid_t tool = ::fork();
     if (tool == 0) {
@@ -150,7 +151,13 @@ TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
     }
     for (int i = 0; i < 400 && !fs::exists(started); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(fs::exists(started)) << "the game did not start";
+    return fs::exists(started) ? tool : -1;
+}
+
+TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
+    TryScene scene;
+    const pid_t tool = StartTryUntilTheGamePlays(scene);
+    ASSERT_GT(tool, 0) << "the game did not start";
 
     ::kill(tool, SIGTERM);
     int status = 0;
@@ -159,6 +166,178 @@ TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
     EXPECT_EQ(WEXITSTATUS(status), 9);  // the game's own answer to the signal
     EXPECT_EQ(ReadBytes(scene.record.File("files.signal")), "TERM\n");
     EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
+}
+
+// A terminal that hangs up ends the game, and try still removes its folder.
+TEST(PackTryTest, HangUpEndsTheGameAndRemovesTheFolder) {
+    TryScene scene;
+    const pid_t tool = StartTryUntilTheGamePlays(scene);
+    ASSERT_GT(tool, 0) << "the game did not start";
+    ::kill(tool, SIGHUP);
+    int status = 0;
+    ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+    EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
+}
+
+// "try ... 2>&1 | head -n 1": the warnings go into a pipe nobody reads any more; the game
+// still plays, and the folder still goes.
+TEST(PackTryTest, WarningsIntoAClosedPipeStillPlayAndRemoveTheFolder) {
+    TryScene scene;
+    WriteBytes(scene.source.File("thing.sfp.txt"), "Umbrella\n42\n");
+    const auto [status, out] = RunIntoClosedPipe(
+        scene.Try(), 2,
+        {"TMPDIR=" + scene.tmp.Path(), "TRY_RECORD=" + scene.record.File("files"), "TRY_STATUS=7"});
+    EXPECT_EQ(status, 7) << out;
+    EXPECT_TRUE(fs::exists(scene.record.File("files")));
+    EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
+}
+
+TEST(PackTryTest, TheSoundPlayerGoesBesideTheGameCopy) {
+    TryScene scene;
+    WriteBytes(scene.game.File("scaffle95-sdl-player.so"),
+               "\x7F"
+               "ELF module");
+    const ToolRun run = RunTool(scene.Try(), scene.Shell());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(
+        ReadBytes(scene.record.File("files")),
+        HasSubstr("fake-game\nmovies.sfp\nperson.sfp\nplace.sfp\nscaffle95-sdl-player.so\n"));
+}
+
+// A game folder whose files cannot be copied: try says which, starts nothing and leaves
+// nothing behind.
+struct CopyCase {
+    const char* name;
+    std::function<void(const TryScene&)> setUp;
+    std::string shellPrefix;
+    std::string message;  // after "cannot copy GAME_FOLDER/"
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TryCopyTest : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(TryCopyTest, FailedCopyIsReportedAndNothingStarts) {
+    TryScene scene;
+    GetParam().setUp(scene);
+    const auto gameBefore = Snapshot(scene.game.Path());
+    const ToolRun run = RunTool(scene.Try(), scene.Shell() + GetParam().shellPrefix);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("scaffle-pack: cannot copy " + scene.game.Path() + "/" +
+                                   GetParam().message));
+    EXPECT_THAT(run.err, HasSubstr("; nothing was started\n"));
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(scene.record.File("files")));
+    EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
+    EXPECT_EQ(Snapshot(scene.game.Path()), gameBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameFolders, TryCopyTest,
+                         testing::Values(CopyCase{"WaveThatIsAFolder",
+                                                  [](const TryScene& s) {
+                                                      fs::remove(s.game.File("clap.wav"));
+                                                      fs::create_directory(s.game.File("clap.wav"));
+                                                  },
+                                                  "", "clap.wav into "},
+                                         CopyCase{"WaveOverTheFileSizeLimit",
+                                                  [](const TryScene& s) {
+                                                      WriteBytes(
+                                                          s.game.File("draw.wav"),
+                                                          "RIFF" + std::string(64 << 10, 'w'));
+                                                  },
+                                                  "ulimit -f 16; ", "draw.wav into "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --keep into a folder that holds files of the player's under the names try writes: try
+// refuses before anything is written, and every file, and every file a link there names, keeps
+// its bytes.
+struct KeepCase {
+    const char* name;
+    std::function<void(const TempDir& kept, const TempDir& elsewhere)> setUp;
+    std::string message;  // after "scaffle-pack: KEPT/"
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TryKeepTest : public testing::TestWithParam<KeepCase> {};
+
+TEST_P(TryKeepTest, ForeignFilesAndLinksInTheKeptFolderAreRefused) {
+    TryScene scene;
+    TempDir kept, elsewhere;
+    WriteBytes(elsewhere.File("song.wav"), "RIFF the player's song");
+    GetParam().setUp(kept, elsewhere);
+    const auto keptBefore = Snapshot(kept.Path());
+    const auto elsewhereBefore = Snapshot(elsewhere.Path());
+    const auto namesBefore = kept.Names();
+
+    const ToolRun run = RunTool(scene.Try({"--keep", kept.Path()}), scene.Shell());
+
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, "scaffle-pack: " + kept.Path() + "/" + GetParam().message +
+                           "\nscaffle-pack: nothing was written and nothing was started\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(scene.record.File("files")));
+    EXPECT_EQ(Snapshot(kept.Path()), keptBefore);
+    EXPECT_EQ(kept.Names(), namesBefore);
+    EXPECT_EQ(Snapshot(elsewhere.Path()), elsewhereBefore);
+}
+
+const char* const kNotWrittenByTry =
+    ": a file of that name is there that try did not write; move it away or keep the pack in "
+    "another folder";
+const char* const kLinkThere =
+    ": a link is there, and try never writes through a link or replaces one; move it away or "
+    "keep the pack in another folder";
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptFolders, TryKeepTest,
+    testing::Values(KeepCase{"PlayersOwnWave",
+                             [](const TempDir& k, const TempDir&) {
+                                 WriteBytes(k.File("clap.wav"), "RIFF the player's own clap");
+                             },
+                             std::string("clap.wav") + kNotWrittenByTry},
+                    KeepCase{"PlayersScriptNamedLikeTheGame",
+                             [](const TempDir& k, const TempDir&) {
+                                 WriteBytes(k.File("fake-game"),
+                                            "#!/bin/sh\necho the player's script\n");
+                             },
+                             std::string("fake-game") + kNotWrittenByTry},
+                    KeepCase{"WaveLinkedToASong",
+                             [](const TempDir& k, const TempDir& e) {
+                                 fs::create_symlink(e.File("song.wav"), k.File("draw.wav"));
+                             },
+                             std::string("draw.wav") + kLinkThere},
+                    KeepCase{"ListOfTryLinkedElsewhere",
+                             [](const TempDir& k, const TempDir& e) {
+                                 fs::create_symlink(e.File("song.wav"),
+                                                    k.File(".scaffle-pack-try"));
+                             },
+                             std::string(".scaffle-pack-try") + kLinkThere},
+                    KeepCase{"ListOfTryNamingAPlayersFile",
+                             [](const TempDir& k, const TempDir&) {
+                                 WriteBytes(k.File("dead.wav"), "RIFF the player's own");
+                                 WriteBytes(k.File(".scaffle-pack-try"), "1 2 3 dead.wav\n");
+                             },
+                             std::string("dead.wav") + kNotWrittenByTry}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What an earlier try wrote is try's own, even after the game and its waves have changed.
+TEST(PackTryTest, KeptFilesOfAnEarlierTryAreReplacedAfterTheGameChanged) {
+    TryScene scene;
+    TempDir kept;
+    ASSERT_EQ(RunTool(scene.Try({"--keep", kept.Path()}), scene.Shell()).exitCode, 0);
+    WriteBytes(scene.game.File("fake-game"), std::string(kFakeGame) + "# rebuilt\n");
+    WriteBytes(scene.game.File("clap.wav"), "RIFF a new clap");
+    const ToolRun run = RunTool(scene.Try({"--keep", kept.Path()}), scene.Shell());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(kept.File("fake-game")), std::string(kFakeGame) + "# rebuilt\n");
+    EXPECT_EQ(ReadBytes(kept.File("clap.wav")), "RIFF a new clap");
 }
 
 }  // namespace

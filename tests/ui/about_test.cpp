@@ -173,6 +173,16 @@ TEST_F(AboutTest, AuthorLineTakesOneLineAndTheNoticeThree) {
     EXPECT_TRUE(author->alignment() & Qt::AlignHCenter);
 }
 
+// The program's licence is MIT: the notice says so, and no longer calls it freeware.
+TEST_F(AboutTest, NoticeNamesTheFreeLicence) {
+    Open();
+    const QString notice = Child<QLabel>("Label2")->text();
+    EXPECT_TRUE(notice.contains(QStringLiteral("Free software under the MIT licence")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("freeware"), Qt::CaseInsensitive));
+    EXPECT_TRUE(notice.contains(QStringLiteral("scaffle95@example.org")));
+}
+
 TEST_F(AboutTest, OnlyOkTakesTheFocus) {
     Open();
     for (QWidget* child : dialog_->findChildren<QWidget*>()) {

@@ -20,6 +20,7 @@
 #include "program_dir.h"
 #include "ui/board_canvas.h"
 #include "ui/main_window.h"
+#include "ui/readable_colour.h"
 #include "ui/select_cat.h"
 
 namespace {
@@ -353,6 +354,42 @@ TEST_F(MainTest, GameOverTextGrowsAtTheTimersTicks) {
 
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(lblCat->text(), QStringLiteral("Person"));
+    EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+// A desktop that turns dark while the game runs: the captions are coloured for the new face at
+// once, and for the light one again when it comes back.
+TEST_F(MainTest, CaptionsFollowADesktopPaletteChangedWhilePlaying) {
+    Start();
+    for (char miss : std::string("BDEFGHIJKL"))
+        Click(miss);
+    auto* lblCat = main_->findChild<QLabel*>(QStringLiteral("lblCat"));
+    auto* label1 = main_->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_TRUE(WaitUntil([lblCat] { return lblCat->text() == QStringLiteral("Game Over"); }));
+    const QPalette light = QApplication::palette();
+    struct PutBack {
+        QPalette palette;
+        ~PutBack() { QApplication::setPalette(palette); }
+    } putBack{light};
+
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const QColor face = lblCat->palette().color(QPalette::Window);
+    ASSERT_EQ(face, QColor(0x22, 0x20, 0x20));
+    const QColor red = lblCat->palette().color(QPalette::WindowText);
+    EXPECT_GE(ContrastRatio({red.red(), red.green(), red.blue()}, {0x22, 0x20, 0x20}),
+              kReadableContrast);
+    EXPECT_GT(red.red(), red.green());
+    // White text would vanish on the white board.
+    EXPECT_EQ(label1->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
     EXPECT_EQ(lblCat->palette().color(QPalette::WindowText), QColor(0, 0, 0));
 }
 

@@ -73,8 +73,9 @@ constexpr const char* kBuildHelp =
     "  - a phrase that repeats, in capitals, another of its category\n"
     "  - a missing or empty phrase source (with the name you may have meant)\n"
     "  - more than 32767 records in one file\n"
-    "Warnings, the same as check gives, are reported as FILE:LINE: warning: problem; the files\n"
-    "are still written unless --strict is given:\n"
+    "Warnings, the same as check gives but for a phrase that two categories hold, are\n"
+    "reported as FILE:LINE: warning: problem; the files are still written unless --strict is\n"
+    "given:\n"
     "  --strict  refuse the build when there is any warning (exit status 1)\n"
     "\n";
 
@@ -102,6 +103,9 @@ constexpr const char* kCheckHelp =
     "  - a control character, or a byte that Windows-1252 leaves undefined\n"
     "  - a sound setting other than \"On\", \"Off\" or blank (it reads as Off)\n"
     "  - one of the five categories carried by no record\n"
+    "  - a phrase that two categories hold, in capitals, named at both lines (records), or\n"
+    "    a phrase file that two categories share: the game plays such a phrase at most once\n"
+    "    a game, under either (check only, not build)\n"
     "\n";
 
 constexpr const char* kListHelp =

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <csignal>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +8,9 @@
 #include "tools/scaffle_pack/commands.h"
 
 int main(int argc, char** argv) {
+    // A closed pipe or a file size limit is an error a write reports, never a death.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--version") {
         std::cout << "scaffle-pack (Scaffle 95) " SCAFFLE_VERSION
@@ -14,5 +19,19 @@ int main(int argc, char** argv) {
                      "License MIT: <https://opensource.org/licenses/MIT>\n";
         return 0;
     }
-    return RunScafflePack(args, std::cout, std::cerr);
+    int status = kExitProblems;
+    // Caught here, so that the folders of a try are still removed on the way out.
+    try {
+        status = RunScafflePack(args, std::cout, std::cerr);
+    } catch (const std::exception& problem) {
+        std::cerr << "scaffle-pack: " << problem.what() << "\n";
+        return kExitProblems;
+    }
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "scaffle-pack: the output could not be written: the reader of the output "
+                     "may have closed it\n";
+        return status == kExitOk ? kExitProblems : status;
+    }
+    return status;
 }

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "tools/scaffle_pack/pack_build.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -167,154 +163,177 @@ std::string PhraseFileOfSource(const std::string& phraseFile, const std::string&
     return slash == std::string::npos ? name : phraseFile.substr(0, slash + 1) + name;
 }
 
-}  // namespace
-
-PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) {
+// What the planning of a pack has found so far. Findings are kept per file (categories.txt
+// first, then each phrase source) and put in line order at the end.
+struct Planning {
+    std::string folder;
+    std::string categoryPath;
     PackPlan plan;
-    const std::string folder = TidyDirectory(sourceDir);
-    const std::string categoryPath = PhraseFilePath(folder, kCategorySourceName);
-    std::string problem;
-    const auto contents = ReadWholeFile(categoryPath, kMaxSourceBytes, problem);
-    if (!contents) {
-        findings.push_back({Severity::Error, categoryPath, 0, 0,
-                            "cannot read the list of categories: " + problem});
-        return plan;
-    }
-
-    // Findings per file (categories.txt first, then each phrase source), put in line order at
-    // the end.
-    std::vector<std::vector<Finding>> perFile(1);
-    auto add = [&](Severity severity, std::size_t file, const std::string& path, long line,
-                   std::string message, long column = 0) {
-        perFile[file].push_back({severity, path, line, 0, std::move(message), column});
-    };
-    auto refuse = [&](std::size_t file, const std::string& path, long line, std::string message) {
-        add(Severity::Error, file, path, line, std::move(message));
-    };
-    // Every bad character of a line, each at its column.
-    auto refuseCharacters = [&](std::size_t file, const std::string& path, long line,
-                                std::vector<CharacterProblem>& problems) {
-        for (auto& character : problems)
-            add(Severity::Error, file, path, line, std::move(character.message), character.column);
-        problems.clear();
-    };
-
-    const std::set<std::string> sourceKeys = SourceFolderKeys(folder);
+    std::vector<std::vector<Finding>> perFile{1};
     std::vector<CategoryEntry> entries;
-    std::map<std::string, std::size_t> fileIndexByKey;
-    std::vector<std::string> sourcePaths;
+    std::vector<std::string> sourcePaths;                  // per phrase file
+    std::vector<std::vector<SourcePhrase>> phrasesByFile;  // per phrase file
+
+    void Add(Severity severity, std::size_t file, const std::string& path, long line,
+             std::string message, long column = 0) {
+        perFile[file].push_back({severity, path, line, 0, std::move(message), column});
+    }
+    void Refuse(std::size_t file, const std::string& path, long line, std::string message) {
+        Add(Severity::Error, file, path, line, std::move(message));
+    }
+    // Every bad character of a line, each at its column.
+    void RefuseCharacters(std::size_t file, const std::string& path, long line,
+                          std::vector<CharacterProblem>& problems) {
+        for (auto& character : problems)
+            Add(Severity::Error, file, path, line, std::move(character.message), character.column);
+        problems.clear();
+    }
+};
+
+// One line of categories.txt: its entry, or its refusals.
+void ReadCategoryLine(Planning& planning, const SourceLine& line,
+                      const std::set<std::string>& sourceKeys,
+                      std::map<std::string, std::size_t>& fileIndexByKey) {
     std::vector<CharacterProblem> characterProblems;
+    auto encoded = EncodeSourceText(line, characterProblems);
+    if (!encoded) {
+        planning.RefuseCharacters(0, planning.categoryPath, line.number, characterProblems);
+        return;
+    }
+    const auto bar = encoded->find('|');
+    if (bar == std::string::npos) {
+        planning.Refuse(0, planning.categoryPath, line.number,
+                        "expected \"Category name | phrase file name\", found " + Quoted(*encoded));
+        return;
+    }
+    const std::string category = TrimBlanks(std::string_view(*encoded).substr(0, bar));
+    const std::string fileName = TrimBlanks(std::string_view(*encoded).substr(bar + 1));
+    bool ok = true;
+    if (auto categoryProblem = CategoryNameProblem(category)) {
+        planning.Refuse(0, planning.categoryPath, line.number, *categoryProblem);
+        ok = false;
+    }
+    if (auto fileProblem = FileNameProblem(fileName, sourceKeys)) {
+        planning.Refuse(0, planning.categoryPath, line.number, *fileProblem);
+        return;
+    }
+    const auto [at, isNew] =
+        fileIndexByKey.try_emplace(PhraseFileKey(fileName), planning.sourcePaths.size());
+    if (isNew) {
+        planning.sourcePaths.push_back(
+            PhraseFilePath(planning.folder, fileName + std::string(kSourceSuffix)));
+        planning.plan.phraseFiles.push_back({fileName, {}});
+    }
+    planning.entries.push_back({line.number, category, fileName, at->second, ok});
+}
+
+// Phase 1: the list of categories, each line an entry naming its phrase file.
+void ReadCategoryList(Planning& planning, const std::string& contents) {
+    const std::set<std::string> sourceKeys = SourceFolderKeys(planning.folder);
+    std::map<std::string, std::size_t> fileIndexByKey;
     long records = 0;
-    for (const auto& line : ReadSourceLines(*contents)) {
+    for (const auto& line : ReadSourceLines(contents)) {
         if (++records == kMostRecords + 1)
-            refuse(0, categoryPath, line.number, LimitProblem("category records"));
-        auto encoded = EncodeSourceText(line, characterProblems);
-        if (!encoded) {
-            refuseCharacters(0, categoryPath, line.number, characterProblems);
-            continue;
-        }
-        const auto bar = encoded->find('|');
-        if (bar == std::string::npos) {
-            refuse(0, categoryPath, line.number,
-                   "expected \"Category name | phrase file name\", found " + Quoted(*encoded));
-            continue;
-        }
-        const std::string category = TrimBlanks(std::string_view(*encoded).substr(0, bar));
-        const std::string fileName = TrimBlanks(std::string_view(*encoded).substr(bar + 1));
-        bool ok = true;
-        if (auto categoryProblem = CategoryNameProblem(category)) {
-            refuse(0, categoryPath, line.number, *categoryProblem);
-            ok = false;
-        }
-        if (auto fileProblem = FileNameProblem(fileName, sourceKeys)) {
-            refuse(0, categoryPath, line.number, *fileProblem);
-            continue;
-        }
-        const auto [at, isNew] =
-            fileIndexByKey.try_emplace(PhraseFileKey(fileName), sourcePaths.size());
-        if (isNew) {
-            sourcePaths.push_back(PhraseFilePath(folder, fileName + std::string(kSourceSuffix)));
-            plan.phraseFiles.push_back({fileName, {}});
-        }
-        entries.push_back({line.number, category, fileName, at->second, ok});
+            planning.Refuse(0, planning.categoryPath, line.number,
+                            LimitProblem("category records"));
+        ReadCategoryLine(planning, line, sourceKeys, fileIndexByKey);
     }
     if (records == 0) {
-        refuse(0, categoryPath, 0,
-               "the list holds no category; write one a line, as "
-               "\"Category name | phrase file name\"");
+        planning.Refuse(0, planning.categoryPath, 0,
+                        "the list holds no category; write one a line, as "
+                        "\"Category name | phrase file name\"");
     }
+    planning.perFile.resize(1 + planning.sourcePaths.size());
+    planning.phrasesByFile.resize(planning.sourcePaths.size());
+}
 
-    std::set<std::string> namedSources;
-    for (const auto& path : sourcePaths)
-        namedSources.insert(fs::path(path).lexically_normal().string());
+// Why the source of an entry could not be read, with the source meant when it is missing.
+std::string UnreadSourceMessage(const Planning& planning, const CategoryEntry& entry,
+                                const std::string& problem) {
+    const std::string& path = planning.sourcePaths[entry.fileIndex];
+    std::string message =
+        "the phrases of " + entry.phraseFile + " cannot be read from " + path + ": " + problem;
+    if (problem == "there is no such file") {
+        std::set<std::string> namedSources;
+        for (const auto& source : planning.sourcePaths)
+            namedSources.insert(fs::path(source).lexically_normal().string());
+        const std::string wanted = fs::path(path).filename().string();
+        if (auto meant = NearestName(wanted, UnnamedSources(path, namedSources))) {
+            message += "; did you mean \"" + PhraseFileOfSource(entry.phraseFile, *meant) +
+                       "\", whose phrases are in " + *meant + "?";
+        }
+    }
+    return message;
+}
 
-    // Each phrase source is read once, however many records name it.
-    perFile.resize(1 + sourcePaths.size());
-    std::vector<std::vector<SourcePhrase>> phrasesByFile(sourcePaths.size());
-    std::vector<bool> read(sourcePaths.size(), false);
-    for (const auto& entry : entries) {
+// The phrases of one source, each checked; index is its phrase file.
+void ReadPhrases(Planning& planning, std::size_t index, const std::vector<SourceLine>& lines) {
+    const std::string& path = planning.sourcePaths[index];
+    std::vector<CharacterProblem> characterProblems;
+    long count = 0;
+    for (const auto& line : lines) {
+        if (++count == kMostRecords + 1)
+            planning.Refuse(1 + index, path, line.number, LimitProblem("phrases"));
+        auto phrase = EncodeSourceText(line, characterProblems);
+        if (!phrase) {
+            planning.RefuseCharacters(1 + index, path, line.number, characterProblems);
+            continue;
+        }
+        if (auto phraseProblem = PhraseProblem(*phrase)) {
+            planning.Refuse(1 + index, path, line.number, *phraseProblem);
+            continue;
+        }
+        for (auto& warning : PhraseWarnings(*phrase))
+            planning.Add(Severity::Warning, 1 + index, path, line.number, std::move(warning));
+        planning.phrasesByFile[index].push_back({line.number, *phrase, Cp1252ToUpper(*phrase)});
+        planning.plan.phraseFiles[index].phrases.push_back(std::move(*phrase));
+    }
+}
+
+// Phase 2: each phrase source, read once however many records name it.
+void ReadPhraseSources(Planning& planning) {
+    std::vector<bool> read(planning.sourcePaths.size(), false);
+    for (const auto& entry : planning.entries) {
         const std::size_t index = entry.fileIndex;
         if (read[index])
             continue;
         read[index] = true;
-        const std::string& path = sourcePaths[index];
+        const std::string& path = planning.sourcePaths[index];
         // A pipe or a device is named as such; a link out of the folder is refused unread.
-        const bool leadsOut = !SpecialFileProblem(path) && LeadsOutOf(folder, path);
+        const bool leadsOut = !SpecialFileProblem(path) && LeadsOutOf(planning.folder, path);
+        std::string problem;
         const auto source = leadsOut ? std::nullopt : ReadWholeFile(path, kMaxSourceBytes, problem);
         if (!source) {
             if (leadsOut)
                 problem = "it is a link that leads out of the source folder";
-            std::string message = "the phrases of " + entry.phraseFile + " cannot be read from " +
-                                  path + ": " + problem;
-            if (problem == "there is no such file") {
-                const std::string wanted = fs::path(path).filename().string();
-                if (auto meant = NearestName(wanted, UnnamedSources(path, namedSources))) {
-                    message += "; did you mean \"" + PhraseFileOfSource(entry.phraseFile, *meant) +
-                               "\", whose phrases are in " + *meant + "?";
-                }
-            }
-            refuse(0, categoryPath, entry.line, std::move(message));
+            planning.Refuse(0, planning.categoryPath, entry.line,
+                            UnreadSourceMessage(planning, entry, problem));
             continue;
         }
         const auto lines = ReadSourceLines(*source);
         if (lines.empty()) {
-            refuse(0, categoryPath, entry.line,
-                   "the phrases of " + entry.phraseFile + " are missing: " + path +
-                       " holds no phrase");
+            planning.Refuse(0, planning.categoryPath, entry.line,
+                            "the phrases of " + entry.phraseFile + " are missing: " + path +
+                                " holds no phrase");
             continue;
         }
-        long count = 0;
-        for (const auto& line : lines) {
-            if (++count == kMostRecords + 1)
-                refuse(1 + index, path, line.number, LimitProblem("phrases"));
-            auto phrase = EncodeSourceText(line, characterProblems);
-            if (!phrase) {
-                refuseCharacters(1 + index, path, line.number, characterProblems);
-                continue;
-            }
-            if (auto phraseProblem = PhraseProblem(*phrase)) {
-                refuse(1 + index, path, line.number, *phraseProblem);
-                continue;
-            }
-            for (auto& warning : PhraseWarnings(*phrase))
-                add(Severity::Warning, 1 + index, path, line.number, std::move(warning));
-            phrasesByFile[index].push_back({line.number, *phrase, Cp1252ToUpper(*phrase)});
-            plan.phraseFiles[index].phrases.push_back(std::move(*phrase));
-        }
+        ReadPhrases(planning, index, lines);
     }
+}
 
-    // The game compares phrases in capitals, so a phrase may appear once per category in any
-    // letter case, across all the files of that category.
+// Phase 3: the game compares phrases in capitals, so a phrase may appear once per category in
+// any letter case, across all the files of that category.
+void FindRepeats(Planning& planning) {
     std::set<std::pair<std::size_t, long>> reported;
     for (const Category& category : kCategories) {
         const std::string name(category.name);
         std::map<std::string, std::pair<std::size_t, const SourcePhrase*>> seen;
         std::set<std::size_t> filesDone;
-        for (const auto& entry : entries) {
+        for (const auto& entry : planning.entries) {
             if (!entry.categoryKnown || entry.category != name ||
                 !filesDone.insert(entry.fileIndex).second)
                 continue;
-            for (const auto& phrase : phrasesByFile[entry.fileIndex]) {
+            for (const auto& phrase : planning.phrasesByFile[entry.fileIndex]) {
                 const auto [first, isNew] =
                     seen.try_emplace(phrase.upper, entry.fileIndex, &phrase);
                 if (isNew || !reported.insert({entry.fileIndex, phrase.line}).second)
@@ -322,40 +341,62 @@ PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) 
                 const auto [firstFile, firstPhrase] = first->second;
                 std::string where = "line " + std::to_string(firstPhrase->line);
                 if (firstFile != entry.fileIndex)
-                    where += " of " + sourcePaths[firstFile];
-                refuse(1 + entry.fileIndex, sourcePaths[entry.fileIndex], phrase.line,
-                       "the phrase " + Quoted(phrase.text) + " repeats " +
-                           Quoted(firstPhrase->text) + " of " + where + " in the " + name +
-                           " category; the game compares phrases in capitals");
+                    where += " of " + planning.sourcePaths[firstFile];
+                planning.Refuse(1 + entry.fileIndex, planning.sourcePaths[entry.fileIndex],
+                                phrase.line,
+                                "the phrase " + Quoted(phrase.text) + " repeats " +
+                                    Quoted(firstPhrase->text) + " of " + where + " in the " + name +
+                                    " category; the game compares phrases in capitals");
             }
         }
     }
+}
 
-    // A finding of the whole file follows those of its lines.
+// The findings in file and line order, a finding of a whole file after those of its lines; last,
+// as check gives them, the warnings of the whole pack, which matter less in play.
+void OrderFindings(Planning& planning, std::vector<Finding>& findings) {
     const auto lineOrder = [](const Finding& finding) {
         return finding.line == 0 ? LONG_MAX : finding.line;
     };
-    for (auto& file : perFile) {
+    for (auto& file : planning.perFile) {
         std::stable_sort(file.begin(), file.end(), [&](const Finding& a, const Finding& b) {
             return lineOrder(a) < lineOrder(b);
         });
         findings.insert(findings.end(), file.begin(), file.end());
     }
-    // Last, as check gives them: the warnings of the whole pack, which matter less in play.
-    if (!entries.empty()) {
-        for (const Category& category : kCategories) {
-            const std::string name(category.name);
-            if (std::none_of(entries.begin(), entries.end(),
-                             [&](const CategoryEntry& entry) { return entry.category == name; }))
-                findings.push_back(
-                    {Severity::Warning, categoryPath, 0, 0, NoRecordCarriesProblem(name)});
-        }
+    if (planning.entries.empty())
+        return;
+    for (const Category& category : kCategories) {
+        const std::string name(category.name);
+        if (std::none_of(planning.entries.begin(), planning.entries.end(),
+                         [&](const CategoryEntry& entry) { return entry.category == name; }))
+            findings.push_back(
+                {Severity::Warning, planning.categoryPath, 0, 0, NoRecordCarriesProblem(name)});
     }
-    for (const auto& entry : entries) {
-        plan.categories.push_back({entry.category, entry.phraseFile, ""});
-        plan.fileOfCategory.push_back(entry.fileIndex);
+}
+
+}  // namespace
+
+PackPlan PlanPack(const std::string& sourceDir, std::vector<Finding>& findings) {
+    Planning planning;
+    planning.folder = TidyDirectory(sourceDir);
+    planning.categoryPath = PhraseFilePath(planning.folder, kCategorySourceName);
+    std::string problem;
+    const auto contents = ReadWholeFile(planning.categoryPath, kMaxSourceBytes, problem);
+    if (!contents) {
+        findings.push_back({Severity::Error, planning.categoryPath, 0, 0,
+                            "cannot read the list of categories: " + problem});
+        return std::move(planning.plan);
     }
-    return plan;
+    ReadCategoryList(planning, *contents);
+    ReadPhraseSources(planning);
+    FindRepeats(planning);
+    OrderFindings(planning, findings);
+    for (const auto& entry : planning.entries) {
+        planning.plan.categories.push_back({entry.category, entry.phraseFile, ""});
+        planning.plan.fileOfCategory.push_back(entry.fileIndex);
+    }
+    return std::move(planning.plan);
 }
 
 namespace {
@@ -380,29 +421,245 @@ bool LooksLikePhraseFile(const std::string& path) {
     return std::none_of(bytes->begin(), bytes->end(), IsControlCharacter);
 }
 
-// Holds an advisory lock on the program directory while a build writes into it, so that one
-// build never removes the temporaries of another.
-class FolderLock {
-  public:
-    explicit FolderLock(const std::string& directory)
-        : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~FolderLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool TryLock() { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
-
-  private:
-    int fd_;
-};
-
 std::string JoinedNames(const std::vector<std::string>& paths) {
     std::string text;
     for (std::size_t i = 0; i < paths.size(); ++i)
         text += (i == 0 ? "" : i + 1 == paths.size() ? " and " : ", ") + paths[i];
     return text;
+}
+
+Finding ErrorAt(const std::string& path, std::string message) {
+    return {Severity::Error, path, 0, 0, std::move(message), 0};
+}
+
+// The folders a build made, so that a build that writes nothing leaves none behind.
+class MadeFolders {
+  public:
+    std::optional<std::string> Make(const std::string& folder) {
+        const int error = MakeFolderSteps(folder, 0777, &made_);
+        if (error != 0)
+            return std::string(std::strerror(error));
+        return std::nullopt;
+    }
+    void RemoveAll() {
+        std::error_code error;
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+            fs::remove(*it, error);
+        made_.clear();
+    }
+
+  private:
+    std::vector<std::string> made_;
+};
+
+// Phase 4a: the program folder itself, before it is made: no file, not the source folder.
+std::optional<Finding> TargetFolderProblem(const std::string& directory,
+                                           const std::string& sourceDir) {
+    std::error_code error;
+    const auto type = fs::status(directory, error).type();
+    if (type != fs::file_type::not_found && type != fs::file_type::directory)
+        return ErrorAt(directory,
+                       "cannot create the folder: something that is not a folder is there");
+    if (type == fs::file_type::directory && fs::equivalent(directory, sourceDir, error)) {
+        return ErrorAt(directory,
+                       "the program folder is the source folder; build into another "
+                       "folder, so that no source is replaced");
+    }
+    return std::nullopt;
+}
+
+// The pack that is in the program folder before the build.
+struct PackThere {
+    std::string soundSetting = "On";
+    bool settingKept = false;
+    std::set<std::string> phraseFiles;  // lower-case keys
+};
+
+// Phase 4b, under the folder lock: the sound setting belongs to the player, so a rebuild keeps
+// it, read as the game reads it.
+std::optional<Finding> ReadPackThere(const std::string& categoryPath, PackThere& there) {
+    std::error_code error;
+    if (fs::symlink_status(categoryPath, error).type() == fs::file_type::not_found)
+        return std::nullopt;
+    std::string problem;
+    const auto existing = ReadRecordsTheGameReads(categoryPath, CategoryRecord::kLength, problem);
+    if (!existing) {
+        return ErrorAt(categoryPath,
+                       "the category file there cannot be read, so its sound setting cannot be "
+                       "kept: " +
+                           problem);
+    }
+    there.soundSetting = SoundSettingIsOn(CategoryRecord::Parse(*existing).Setting) ? "On" : "Off";
+    there.settingKept = true;
+    there.phraseFiles = NamedPhraseFiles(*existing);
+    return std::nullopt;
+}
+
+// Why one phrase file may not be written where it goes; nothing when it may.
+std::optional<std::string> PhraseTargetProblem(const std::string& path, const std::string& key,
+                                               const std::string& directory,
+                                               const std::string& sourceDir,
+                                               const PackThere& there) {
+    std::error_code error;
+    // A link may lead a phrase file's folder into the source folder. A rename replaces a link
+    // itself, so only the folder the file lands in counts.
+    const fs::path landsIn = fs::weakly_canonical(fs::path(path).parent_path(), error);
+    const fs::path lands = landsIn / fs::path(path).filename();
+    if (fs::equivalent(landsIn, sourceDir, error) ||
+        (lands.string().ends_with(kSourceSuffix) && fs::exists(lands, error) &&
+         !LeadsOutOf(sourceDir, lands.string()))) {
+        return "this is a file of the source folder " + TidyDirectory(sourceDir) +
+               ", which a build never replaces; build into another folder";
+    }
+    if (LeadsOutOf(directory, path))
+        return "a link leads this phrase file out of the program folder " + directory;
+    const auto existing = fs::status(path, error).type();
+    if (existing == fs::file_type::directory)
+        return std::string("a folder of that name is there, and a phrase file cannot replace it");
+    if (existing != fs::file_type::not_found &&
+        fs::symlink_status(path, error).type() != fs::file_type::not_found &&
+        !there.phraseFiles.contains(key) && !LooksLikePhraseFile(path)) {
+        return "a file of that name is there that is no phrase file of the pack in " + directory +
+               "; move it away or choose another name";
+    }
+    return std::nullopt;
+}
+
+// Phase 4c: the refusals of the target, all found before anything is written.
+std::vector<Finding> TargetRefusals(const PackPlan& plan, const DataPaths& paths,
+                                    const std::string& directory, const std::string& sourceDir,
+                                    const PackThere& there) {
+    std::vector<Finding> refusals;
+    for (const auto& file : plan.phraseFiles) {
+        const std::string path = paths.PhraseFile(file.name).path;
+        if (auto problem = PhraseTargetProblem(path, LowerAscii(PhraseFileKey(file.name)),
+                                               directory, sourceDir, there))
+            refusals.push_back(ErrorAt(path, std::move(*problem)));
+    }
+    return refusals;
+}
+
+// Every file the build writes, path and bytes, the category file last.
+std::vector<std::pair<std::string, std::string>> PackBytes(const PackPlan& plan,
+                                                           const DataPaths& paths,
+                                                           const std::string& soundSetting) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& file : plan.phraseFiles) {
+        std::string bytes;
+        bytes.reserve(file.phrases.size() * PhraseRecord::kLength);
+        for (const auto& phrase : file.phrases)
+            bytes += PhraseRecord{phrase}.Serialize();
+        files.emplace_back(paths.PhraseFile(file.name).path, std::move(bytes));
+    }
+    std::string categoryBytes;
+    for (std::size_t i = 0; i < plan.categories.size(); ++i) {
+        CategoryRecord record = plan.categories[i];
+        if (i == 0)
+            record.Setting = soundSetting;
+        categoryBytes += record.Serialize();
+    }
+    files.emplace_back(paths.CategoryFile(), std::move(categoryBytes));
+    return files;
+}
+
+// Phase 5: every file written to a temporary beside its place and synced; on failure nothing
+// is left behind, not even the folders made.
+std::optional<Finding> StageAll(const std::vector<std::pair<std::string, std::string>>& files,
+                                MadeFolders& folders, std::vector<StagedFile>& staged) {
+    auto discardAll = [&] {
+        for (auto& file : staged)
+            DiscardStaged(file);
+        staged.clear();
+        folders.RemoveAll();
+    };
+    for (const auto& [path, bytes] : files) {
+        if (auto problem = folders.Make(fs::path(path).parent_path().string())) {
+            discardAll();
+            return ErrorAt(path,
+                           "cannot create its folder: " + *problem + "; nothing was replaced");
+        }
+        StagedFile file;
+        if (auto problem = StageFile(path, bytes, NewFilePermissions(), file)) {
+            discardAll();
+            return ErrorAt(path, "cannot be written: " + *problem + "; nothing was replaced");
+        }
+        staged.push_back(std::move(file));
+    }
+    return std::nullopt;
+}
+
+// Phase 6: the renames, the category file last; replaced names those done when one fails.
+std::optional<Finding> PutAllInPlace(std::vector<StagedFile>& staged,
+                                     std::vector<std::string>& replaced) {
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (auto problem = PutInPlace(staged[i])) {
+            for (std::size_t j = i; j < staged.size(); ++j)
+                DiscardStaged(staged[j]);
+            std::string message = "cannot be replaced: " + *problem + "; ";
+            message += replaced.empty()
+                           ? "nothing was replaced"
+                           : "already replaced: " + JoinedNames(replaced) + "; " +
+                                 std::string(kCategoryFileName) + " is still the old one";
+            return ErrorAt(staged[i].Path(), std::move(message));
+        }
+        replaced.push_back(staged[i].Path());
+    }
+    return std::nullopt;
+}
+
+// What killed builds left beside the files the old category file named; staging removes those
+// of the files this build writes.
+void RemoveLeftoversOfPackThere(const DataPaths& paths, const PackThere& there) {
+    for (const auto& key : there.phraseFiles) {
+        const PhraseFileLocation old = paths.PhraseFile(key);
+        if (!old.problem)
+            RemoveLeftoverTemps(old.path);
+    }
+}
+
+// The build once the sources are planned: made, locked, checked, staged, put in place.
+std::optional<Finding> WritePack(const std::string& sourceDir, const std::string& directory,
+                                 BuildOutcome& outcome) {
+    if (auto problem = TargetFolderProblem(directory, sourceDir))
+        return problem;
+    outcome.soundSetting = "On";
+    MadeFolders folders;
+    if (auto problem = folders.Make(directory))
+        return ErrorAt(directory, "cannot create the folder: " + *problem);
+    // From before the old pack is read until the last rename, no other writer changes the folder.
+    FolderLock lock;
+    if (auto problem = lock.Take(directory)) {
+        folders.RemoveAll();
+        return ErrorAt(directory, std::move(*problem));
+    }
+    const DataPaths paths(directory);
+    PackThere there;
+    if (auto problem = ReadPackThere(paths.CategoryFile(), there)) {
+        folders.RemoveAll();
+        return problem;
+    }
+    outcome.soundSetting = there.soundSetting;
+    outcome.settingKept = there.settingKept;
+    auto refusals = TargetRefusals(outcome.plan, paths, directory, sourceDir, there);
+    if (!refusals.empty()) {
+        folders.RemoveAll();
+        outcome.findings.insert(outcome.findings.end(), refusals.begin(), refusals.end() - 1);
+        return refusals.back();
+    }
+
+    const auto files = PackBytes(outcome.plan, paths, outcome.soundSetting);
+    RemoveLeftoversOfPackThere(paths, there);
+    std::vector<StagedFile> staged;
+    if (auto problem = StageAll(files, folders, staged))
+        return problem;
+    if (auto problem = PutAllInPlace(staged, outcome.replaced))
+        return problem;
+    std::set<std::string> written;
+    for (const auto& [path, bytes] : files)
+        written.insert(fs::path(path).parent_path().string());
+    for (const auto& folder : written)
+        SyncFolder(folder);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -414,172 +671,10 @@ BuildOutcome BuildPack(const std::string& sourceDir, const std::string& programD
     if (CountErrors(outcome.findings) > 0 ||
         (options.strict && CountWarnings(outcome.findings) > 0))
         return outcome;
-
-    const std::string directory = TidyDirectory(programDir);
-    const DataPaths paths(directory);
-    const std::string categoryPath = paths.CategoryFile();
-    auto fail = [&](const std::string& path, std::string message) {
-        outcome.findings.push_back({Severity::Error, path, 0, 0, std::move(message)});
-        return outcome;
-    };
-
-    std::error_code error;
-    const auto type = fs::status(directory, error).type();
-    if (type != fs::file_type::not_found && type != fs::file_type::directory)
-        return fail(directory, "cannot create the folder: something that is not a folder is there");
-    if (type == fs::file_type::directory && fs::equivalent(directory, sourceDir, error)) {
-        return fail(directory,
-                    "the program folder is the source folder; build into another "
-                    "folder, so that no source is replaced");
-    }
-
-    // The sound setting belongs to the player, so a rebuild keeps it, read as the game reads it.
-    outcome.soundSetting = "On";
-    std::set<std::string> packFiles;  // phrase files of the pack there now, lower-case keys
-    if (fs::symlink_status(categoryPath, error).type() != fs::file_type::not_found) {
-        std::string problem;
-        const auto existing =
-            ReadRecordsTheGameReads(categoryPath, CategoryRecord::kLength, problem);
-        if (!existing) {
-            return fail(categoryPath,
-                        "the category file there cannot be read, so its sound setting cannot be "
-                        "kept: " +
-                            problem);
-        }
-        outcome.soundSetting =
-            SoundSettingIsOn(CategoryRecord::Parse(*existing).Setting) ? "On" : "Off";
-        outcome.settingKept = true;
-        packFiles = NamedPhraseFiles(*existing);
-    }
-
-    // Refusals of the target, all found before anything is written.
-    std::vector<Finding> refusals;
-    for (const auto& file : outcome.plan.phraseFiles) {
-        const std::string path = paths.PhraseFile(file.name).path;
-        const std::string key = LowerAscii(PhraseFileKey(file.name));
-        auto refuse = [&](std::string message) {
-            refusals.push_back({Severity::Error, path, 0, 0, std::move(message)});
-        };
-        // A link may lead a phrase file's folder into the source folder. A rename replaces a
-        // link itself, so only the folder the file lands in counts.
-        const fs::path landsIn = fs::weakly_canonical(fs::path(path).parent_path(), error);
-        const fs::path lands = landsIn / fs::path(path).filename();
-        if (fs::equivalent(landsIn, sourceDir, error) ||
-            (lands.string().ends_with(kSourceSuffix) && fs::exists(lands, error) &&
-             !LeadsOutOf(sourceDir, lands.string()))) {
-            refuse("this is a file of the source folder " + TidyDirectory(sourceDir) +
-                   ", which a build never replaces; build into another folder");
-            continue;
-        }
-        if (LeadsOutOf(directory, path)) {
-            refuse("a link leads this phrase file out of the program folder " + directory);
-            continue;
-        }
-        const auto existing = fs::status(path, error).type();
-        if (existing == fs::file_type::directory) {
-            refuse("a folder of that name is there, and a phrase file cannot replace it");
-        } else if (existing != fs::file_type::not_found &&
-                   fs::symlink_status(path, error).type() != fs::file_type::not_found &&
-                   !packFiles.contains(key) && !LooksLikePhraseFile(path)) {
-            refuse("a file of that name is there that is no phrase file of the pack in " +
-                   directory + "; move it away or choose another name");
-        }
-    }
-    if (!refusals.empty()) {
-        outcome.findings.insert(outcome.findings.end(), refusals.begin(), refusals.end());
+    if (auto problem = WritePack(sourceDir, TidyDirectory(programDir), outcome)) {
+        outcome.findings.push_back(std::move(*problem));
         return outcome;
     }
-
-    // Everything is written before anything is replaced.
-    std::vector<std::string> createdFolders;
-    auto removeCreatedFolders = [&] {
-        for (auto it = createdFolders.rbegin(); it != createdFolders.rend(); ++it)
-            fs::remove(*it, error);
-    };
-    auto createFolder = [&](const fs::path& folder) -> std::optional<std::string> {
-        std::vector<fs::path> missing;
-        for (fs::path step = folder; !step.empty() && !fs::exists(step, error);
-             step = step.parent_path())
-            missing.push_back(step);
-        fs::create_directories(folder, error);
-        for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-            createdFolders.push_back(it->string());
-        if (error)
-            return error.message();
-        return std::nullopt;
-    };
-    if (auto problem = createFolder(directory))
-        return fail(directory, "cannot create the folder: " + *problem);
-    FolderLock lock(directory);
-    if (!lock.TryLock()) {
-        removeCreatedFolders();
-        return fail(directory,
-                    "another build is writing into this folder; try again when it "
-                    "has finished");
-    }
-
-    std::vector<std::pair<std::string, std::string>> files;  // path, bytes; category file last
-    for (const auto& file : outcome.plan.phraseFiles) {
-        std::string bytes;
-        bytes.reserve(file.phrases.size() * PhraseRecord::kLength);
-        for (const auto& phrase : file.phrases)
-            bytes += PhraseRecord{phrase}.Serialize();
-        files.emplace_back(paths.PhraseFile(file.name).path, std::move(bytes));
-    }
-    std::string categoryBytes;
-    for (std::size_t i = 0; i < outcome.plan.categories.size(); ++i) {
-        CategoryRecord record = outcome.plan.categories[i];
-        if (i == 0)
-            record.Setting = outcome.soundSetting;
-        categoryBytes += record.Serialize();
-    }
-    files.emplace_back(categoryPath, std::move(categoryBytes));
-
-    // What killed builds left beside the files the old category file named; staging removes
-    // those of the files this build writes.
-    std::set<std::string> folders;
-    for (const auto& [path, bytes] : files)
-        folders.insert(fs::path(path).parent_path().string());
-    for (const auto& key : packFiles) {
-        const PhraseFileLocation old = paths.PhraseFile(key);
-        if (!old.problem)
-            RemoveLeftoverTemps(old.path);
-    }
-
-    std::vector<StagedFile> staged;
-    auto discardAll = [&] {
-        for (auto& file : staged)
-            DiscardStaged(file);
-        removeCreatedFolders();
-    };
-    for (const auto& [path, bytes] : files) {
-        if (auto problem = createFolder(fs::path(path).parent_path())) {
-            discardAll();
-            return fail(path, "cannot create its folder: " + *problem + "; nothing was replaced");
-        }
-        StagedFile file;
-        if (auto problem = StageFile(path, bytes, NewFilePermissions(), file)) {
-            discardAll();
-            return fail(path, "cannot be written: " + *problem + "; nothing was replaced");
-        }
-        staged.push_back(std::move(file));
-    }
-
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (auto problem = PutInPlace(staged[i])) {
-            for (std::size_t j = i; j < staged.size(); ++j)
-                DiscardStaged(staged[j]);
-            std::string message = "cannot be replaced: " + *problem + "; ";
-            message += outcome.replaced.empty()
-                           ? "nothing was replaced"
-                           : "already replaced: " + JoinedNames(outcome.replaced) + "; " +
-                                 std::string(kCategoryFileName) + " is still the old one";
-            return fail(staged[i].Path(), std::move(message));
-        }
-        outcome.replaced.push_back(staged[i].Path());
-    }
-    for (const auto& folder : folders)
-        SyncFolder(folder);
     outcome.replaced.clear();
     outcome.built = true;
     return outcome;

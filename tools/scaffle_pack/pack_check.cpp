@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "phrases/categories.h"
 #include "phrases/phrase_file_name.h"
@@ -14,6 +15,7 @@
 #include "tools/scaffle_pack/pack_build.h"
 #include "tools/scaffle_pack/pack_files.h"
 #include "tools/scaffle_pack/phrase_warnings.h"
+#include "tools/scaffle_pack/source_text.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +25,68 @@ using Severity = Finding::Severity;
 
 struct PhraseFileReport {
     bool readable = false;
+    std::vector<std::string> phrases;       // by record, stripped as the game strips them
     std::vector<std::string> upperPhrases;  // by record
+};
+
+// Where a phrase was first found: a line of a source or a record of a data file.
+struct PhrasePlace {
+    std::string category;
+    std::string where;  // "PATH:LINE" or "record N of PATH"
+};
+
+// The game keeps one list of played phrases for all categories and compares them in capitals,
+// so a phrase that two categories hold is played at most once a game, under whichever comes
+// first; after New Game it may come back under the other.
+std::string OtherCategoryProblem(std::string_view phrase, const PhrasePlace& first) {
+    return "the phrase " + Quoted(phrase) + " is also in the " + first.category + " category, " +
+           first.where +
+           "; the game compares phrases in capitals, so once either is played the other is "
+           "skipped for the rest of the game";
+}
+
+std::string SharedFileProblem(const std::string& fileName, const std::string& firstCategory,
+                              const std::string& category) {
+    return "the phrases of " + fileName + " are in both the " + firstCategory + " and the " +
+           category +
+           " category; the game compares phrases in capitals, so each is played at most once a "
+           "game, under either";
+}
+
+// Warns of each phrase that an earlier category, in record order, holds too. Fed the category
+// records in order: each record's phrase file once (TakeFile), then that file's phrases (Add).
+class OtherCategoryRepeats {
+  public:
+    explicit OtherCategoryRepeats(std::vector<Finding>& findings) : findings_(findings) {}
+
+    // Returns false when file was already taken, under another category or this one.
+    bool TakeFile(const std::string& category, std::size_t file, const std::string& path,
+                  const std::string& fileName, long record) {
+        const auto [first, isNew] = categoryOfFile_.try_emplace(file, category);
+        if (!isNew && first->second != category && reportedFiles_.insert({file, category}).second) {
+            findings_.push_back({Finding::Severity::Warning, path, 0, record,
+                                 SharedFileProblem(fileName, first->second, category)});
+        }
+        return isNew;
+    }
+
+    void Add(const std::string& category, std::string_view phrase, const std::string& path,
+             long line, long record, std::string where) {
+        if (phrase.empty())
+            return;
+        const auto [first, isNew] =
+            firstPlace_.try_emplace(Cp1252ToUpper(phrase), category, std::move(where));
+        if (!isNew && first->second.category != category) {
+            findings_.push_back({Finding::Severity::Warning, path, line, record,
+                                 OtherCategoryProblem(phrase, first->second)});
+        }
+    }
+
+  private:
+    std::vector<Finding>& findings_;
+    std::map<std::size_t, std::string> categoryOfFile_;
+    std::set<std::pair<std::size_t, std::string>> reportedFiles_;
+    std::map<std::string, PhrasePlace> firstPlace_;
 };
 
 class PackChecker {
@@ -47,6 +110,7 @@ class PackChecker {
             if (summary.records == 0 && start && !start->bytes.empty())
                 Add(Severity::Warning, path, 0, NoRecordCarriesProblem(summary.name));
         }
+        AddOtherCategoryRepeats(path);
         return std::move(report_);
     }
 
@@ -142,6 +206,7 @@ class PackChecker {
             const long number = static_cast<long>(i) + 1;
             const std::string phrase = PhraseRecord::Parse(records[i]).PhraseText;
             const std::string upper = Cp1252ToUpper(phrase);
+            file.phrases.push_back(phrase);
             file.upperPhrases.push_back(upper);
             CheckPhrase(path, number, phrase);
             const auto [first, isNew] = firstRecord.try_emplace(upper, number);
@@ -208,12 +273,80 @@ class PackChecker {
         return summary;
     }
 
+    void AddOtherCategoryRepeats(const std::string& categoryPath) {
+        OtherCategoryRepeats repeats(report_.findings);
+        std::map<std::string, std::size_t> fileNumbers;
+        for (const auto& record : records_) {
+            if (record.fileKey.empty() || FindCategory(record.category) == nullptr)
+                continue;
+            const std::size_t file =
+                fileNumbers.try_emplace(record.fileKey, fileNumbers.size()).first->second;
+            if (!repeats.TakeFile(record.category, file, categoryPath, record.fileKey,
+                                  record.number))
+                continue;
+            const std::string path = paths_.PhraseFile(record.fileKey).path;
+            const auto& phrases = phraseFiles_[record.fileKey].phrases;
+            for (std::size_t i = 0; i < phrases.size(); ++i) {
+                const long number = static_cast<long>(i) + 1;
+                repeats.Add(record.category, phrases[i], path, 0, number,
+                            "as record " + std::to_string(number) + " of " + path);
+            }
+        }
+    }
+
     std::string directory_;
     DataPaths paths_;
     CheckReport report_;
     std::vector<Record> records_;
     std::map<std::string, PhraseFileReport> phraseFiles_;
 };
+
+// The line of each phrase of a planned phrase file, found again in its source: the lines that
+// became phrases, in order; 0 for one no longer there (the file changed since it was read). A
+// source that gave no phrase, one refused unread among them, is not read again.
+std::vector<long> PhraseLines(const std::string& path, const std::vector<std::string>& phrases) {
+    std::vector<long> lines(phrases.size(), 0);
+    if (phrases.empty())
+        return lines;
+    std::string problem;
+    const auto source = ReadWholeFile(path, kMaxSourceBytes, problem);
+    if (!source)
+        return lines;
+    std::size_t next = 0;
+    std::vector<CharacterProblem> ignored;
+    for (const auto& line : ReadSourceLines(*source)) {
+        if (next == phrases.size())
+            break;
+        const auto text = EncodeSourceText(line, ignored);
+        ignored.clear();
+        if (text && *text == phrases[next])
+            lines[next++] = line.number;
+    }
+    return lines;
+}
+
+// The phrases a source folder's plan holds in two categories, at their lines; the pack-wide
+// findings, so after those of each line.
+void AddOtherCategoryRepeats(const std::string& folder, const PackPlan& plan,
+                             std::vector<Finding>& findings) {
+    const std::string categoryPath = PhraseFilePath(folder, kCategorySourceName);
+    OtherCategoryRepeats repeats(findings);
+    for (std::size_t i = 0; i < plan.categories.size(); ++i) {
+        const std::string& category = plan.categories[i].Category;
+        const std::size_t file = plan.fileOfCategory[i];
+        const auto& phraseFile = plan.phraseFiles[file];
+        if (FindCategory(category) == nullptr ||
+            !repeats.TakeFile(category, file, categoryPath, phraseFile.name, 0))
+            continue;
+        const std::string path =
+            PhraseFilePath(folder, phraseFile.name + std::string(kSourceSuffix));
+        const auto lines = PhraseLines(path, phraseFile.phrases);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::string where = lines[k] > 0 ? path + ":" + std::to_string(lines[k]) : path;
+            repeats.Add(category, phraseFile.phrases[k], path, lines[k], 0, "at " + where);
+        }
+    }
+}
 
 }  // namespace
 
@@ -229,6 +362,7 @@ CheckReport CheckPack(const std::string& folder) {
     // Sources: the findings of a build, and the summary of what it would write.
     CheckReport report;
     const PackPlan plan = PlanPack(folder, report.findings);
+    AddOtherCategoryRepeats(TidyDirectory(folder), plan, report.findings);
     for (const Category& category : kCategories) {
         const std::string name(category.name);
         CategorySummary summary{name};

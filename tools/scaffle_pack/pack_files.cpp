@@ -15,6 +15,7 @@
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
 #include "sound/cues.h"
+#include "sound/wave_player_module.h"
 
 namespace fs = std::filesystem;
 
@@ -130,9 +131,10 @@ std::optional<std::string> WindowsReservedNameProblem(std::string_view name) {
 bool IsGameFileName(std::string_view key) {
     static const std::vector<std::string> names = [] {
         // The programs, and what a portable install puts beside them.
-        std::vector<std::string> list{"scaffle95", "scaffle-pack", "readme", "license"};
-        for (const Cue cue : {Cue::Miss, Cue::Solved, Cue::FigureComplete})
-            list.push_back(LowerAscii(fs::path(CuePath("", cue)).filename().string()));
+        std::vector<std::string> list{"scaffle95", "scaffle-pack", "readme", "license",
+                                      kSdlPlayerModuleName};
+        for (const Cue cue : kCues)
+            list.push_back(LowerAscii(CueFileName(cue)));
         return list;
     }();
     return std::find(names.begin(), names.end(), key) != names.end();
