@@ -176,8 +176,9 @@ for letter in hits:
     del board_events[:]
     press(button)
     wait_for(lambda: board_text(board) != before, "the board's text after pressing " + letter)
+    # Events reach a client late on a loaded machine (a sanitizer build beside the whole suite).
     wait_for(lambda: announced <= set(board_events),
-             "the board's text-changed and name-changed events after pressing " + letter)
+             "the board's text-changed and name-changed events after pressing " + letter, 30)
     if sensitive(button):
         fail("the button %s is still sensitive after its guess" % letter)
     if button.description != "already guessed":
@@ -202,8 +203,9 @@ for count, letter in enumerate(misses, start=1):
     press(button)
     wait_for(lambda: "Misses: %d of 10" % count in board_text(board),
              "the miss count %d after pressing %s" % (count, letter))
+    # Events reach a client late on a loaded machine (a sanitizer build beside the whole suite).
     wait_for(lambda: announced <= set(board_events),
-             "the board's text-changed and name-changed events after pressing " + letter)
+             "the board's text-changed and name-changed events after pressing " + letter, 30)
     if count == 1:
         print("after a miss: " + board_text(board))
     if count < 10:
