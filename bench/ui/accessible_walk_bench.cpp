@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "bench/ui/offscreen_benchmarks.h"
 #include "ui/accessibility.h"
 
 namespace {
@@ -31,12 +32,5 @@ BENCHMARK(BM_WalkAContainersChildren)->RangeMultiplier(4)->Range(16, 4096)->Comp
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen(argc, argv);
 }
