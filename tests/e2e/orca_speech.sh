@@ -23,11 +23,10 @@ if [ -z "${SCAFFLE_OWN_SESSION_BUS:-}" ]; then
     exec dbus-run-session -- "$0" "$@"
 fi
 
-launcher=/usr/libexec/at-spi-bus-launcher
 # shellcheck source=own_display.sh
 source "$(dirname "$0")/own_display.sh"
 require_tools Xvfb xdotool openbox speech-dispatcher dbus-send dbus-update-activation-environment \
-    gsettings pgrep "$launcher" /usr/bin/orca
+    gsettings pgrep "$at_spi_bus_launcher" /usr/bin/orca
 /usr/bin/python3 -c 'import pyatspi, speechd' 2>/dev/null ||
     { echo "python3-pyatspi or python3-speechd is not installed: run scripts/deps" >&2; exit 1; }
 
@@ -46,19 +45,7 @@ dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA
 gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>"$work/gsettings.log" ||
     fail "gsettings could not turn accessibility on"
 
-"$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
-helper_pids+=($!)
-# Asking whether the name has an owner does not start a second launcher through activation.
-for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' &&
-        break
-    sleep 0.1
-done
-
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
+start_accessibility_bus
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 helper_pids+=($!)
