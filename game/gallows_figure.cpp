@@ -82,6 +82,12 @@ std::string FigureDescription(int partsDrawn) {
     return text;
 }
 
+std::string_view StageName(int k) {
+    if (k < 0 || k >= kStageCount)
+        return std::string_view();
+    return kStages[static_cast<std::size_t>(k)].name;
+}
+
 void StartGameOverText(GameView& view) {
     view.SetCategoryCaption("");
     view.SetCategoryColour(PaletteColour::DarkRed);

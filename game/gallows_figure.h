@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/game_view.h"
 
@@ -20,6 +21,9 @@ void DrawStage(BoardSurface& board, int k);
 // The gallows and the first partsDrawn stages (clamped to 0 to 10) in words, for example
 // "gallows, 2 of 10 parts drawn: rope, head".
 std::string FigureDescription(int partsDrawn);
+
+// The name of the part stage k (0 to 9) draws, such as "rope"; empty for any other k.
+std::string_view StageName(int k);
 
 // Empties the category line, turns it dark red and starts tmrGameOver; returns at once.
 void StartGameOverText(GameView& view);

@@ -121,6 +121,9 @@ std::optional<std::string> Game::SetUpBoard() {
     RecordUsedPhrase();
     LayOutPhrase(view_.Board(), phrase_, cells_);
     hasPuzzle_ = true;
+    ++puzzleNumber_;
+    // Every letter can be guessed again on the new phrase; only the figure carries over.
+    misses_.clear();
     solved_ = false;
     return std::nullopt;
 }
@@ -191,6 +194,7 @@ void Game::ClearPuzzle() {
     category_.clear();
     solved_ = false;
     cells_ = PhraseCells{{false}, {0.0f}, {0.0f}};
+    misses_.clear();
     view_.DisableAllLetters();
     view_.SetCategoryCaption("");
     view_.SetPhraseCaption("");
@@ -317,6 +321,8 @@ BoardFacts Game::Facts() const {
     facts.category = category_;
     facts.phrase = phrase_;
     facts.revealed = cells_.Revealed;
+    facts.puzzleNumber = puzzleNumber_;
+    facts.wrongCount = state_.WrongCount;
     facts.misses = misses_;
     facts.correctCount = state_.CorrectCount;
     facts.outcome = outcome;

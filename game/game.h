@@ -102,8 +102,10 @@ class Game {
     std::string phrase_;
     std::string category_;
     PhraseCells cells_;
-    // The letters missed in this game, and whether the puzzle on the board has been solved.
+    // The letters missed on the puzzle on the board, whether it has been solved, and how many
+    // puzzles were set up before it.
     std::string misses_;
+    int puzzleNumber_ = 0;
     bool solved_ = false;
     bool hasPuzzle_ = false;
     bool applyingGuess_ = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/about_dialog.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +18,9 @@
 #include "ui/twips_rect.h"
 
 namespace {
+
+// Long enough to take in what queued up while a cue played, short enough not to be felt.
+constexpr int kTakeQueuedInputMs = 200;
 
 // Three lines in the dialog's font within the label's width.
 constexpr char kNotice[] =
@@ -55,8 +59,7 @@ About::About(std::string programDir, PlayWaveFunction playWave, QWidget* parent)
     image->setPixmap(NearestScaled(
         OnReadableBackdrop(ScaffleIconImage(), palette().color(QPalette::Active, QPalette::Window)),
         image->contentsRect().size(), image->devicePixelRatioF()));
-    connect(image, &ClickLabel::Clicked, this,
-            [this] { playWave_(CuePath(programDir_, Cue::FigureComplete)); });
+    connect(image, &ClickLabel::Clicked, this, &About::PictureClicked);
 
     auto* author = new QLabel(QStringLiteral("Scaffle 95 by the Scaffle 95 team"), this);
     author->setObjectName(QStringLiteral("Label1"));
@@ -76,4 +79,16 @@ About::About(std::string programDir, PlayWaveFunction playWave, QWidget* parent)
     ok->setFocus();
     // OK is also the cancel button: QDialog closes on Esc by itself.
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void About::PictureClicked() {
+    if (cuePlaying_)
+        return;
+    cuePlaying_ = true;
+    playWave_(CuePath(programDir_, Cue::FigureComplete));
+    // The window took no input while the cue played. What queued up meanwhile is handled now,
+    // while the cue still counts as playing: each click on the picture among it would
+    // otherwise play the cue again, and forty clicks would hold the dialog for forty cues.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kTakeQueuedInputMs);
+    cuePlaying_ = false;
 }

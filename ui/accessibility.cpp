@@ -3,6 +3,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusFrame>
+#include <QMenu>
 #include <QMetaObject>
 #include <QWindow>
 
@@ -16,7 +18,8 @@ bool IsPrivate(const QObject* object) {
     return qobject_cast<const PrivateLabel*>(object) != nullptr;
 }
 
-// A plain container whose private labels are left out of its children.
+// A plain container whose private labels are left out of its children. The list is built once
+// for each change of the widget's children, so a walk through them all stays linear.
 class ContainerAccessible : public QAccessibleWidget {
   public:
     explicit ContainerAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
@@ -24,7 +27,7 @@ class ContainerAccessible : public QAccessibleWidget {
     int childCount() const override { return static_cast<int>(Children().size()); }
 
     QAccessibleInterface* child(int index) const override {
-        const QList<QWidget*> children = Children();
+        const QList<QWidget*>& children = Children();
         if (index < 0 || index >= children.size())
             return nullptr;
         return QAccessible::queryAccessibleInterface(children.at(index));
@@ -37,17 +40,28 @@ class ContainerAccessible : public QAccessibleWidget {
     }
 
   private:
-    // The children QAccessibleWidget lists, in the same order, without the private ones.
-    QList<QWidget*> Children() const {
-        QList<QWidget*> children;
-        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
-            QAccessibleInterface* child = QAccessibleWidget::child(i);
-            auto* widget = child ? qobject_cast<QWidget*>(child->object()) : nullptr;
-            if (widget && !IsPrivate(widget))
-                children.append(widget);
+    // The children QAccessibleWidget lists (the widget's own child widgets that are no windows
+    // or menus), in the same order, without the private ones.
+    const QList<QWidget*>& Children() const {
+        const QObjectList& objects = widget()->children();
+        // Any change to the widget's children detaches its list from the copy kept here.
+        if (built_ && objects.isSharedWith(builtFrom_))
+            return children_;
+        children_.clear();
+        for (QObject* object : objects) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child && !child->isWindow() && !qobject_cast<QMenu*>(child) &&
+                !qobject_cast<QFocusFrame*>(child) && !IsPrivate(child))
+                children_.append(child);
         }
-        return children;
+        builtFrom_ = objects;
+        built_ = true;
+        return children_;
     }
+
+    mutable QObjectList builtFrom_;
+    mutable QList<QWidget*> children_;
+    mutable bool built_ = false;
 };
 
 // Nothing of a private label reaches assistive technology, even when asked for it directly.
@@ -65,8 +79,10 @@ class PrivateLabelAccessible : public QAccessibleWidget {
     QAccessibleInterface* child(int) const override { return nullptr; }
 };
 
-// The board as a read-only text: named "Phrase", its text and description the state in words,
-// and after its widgets (the score line) one more child, the gallows figure.
+// The board as a read-only text that takes the focus: its text the state in words, named
+// "Phrase: " and those words, so that "where am I" and flat review read them; after its
+// widgets (the score line) two more children, the gallows figure and the notification that
+// tells what just happened.
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit BoardAccessible(BoardCanvas* board)
@@ -81,25 +97,32 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     QString text(QAccessible::Text type) const override {
         switch (type) {
             case QAccessible::Name:
-                return QStringLiteral("Phrase");
+                return QStringLiteral("Phrase: ") + Words();
             case QAccessible::Description:
-                return Words();
+                // A screen reader speaks a change of the focused object's description: the
+                // notification tells the news instead, once.
+                return QString();
             default:
                 return QAccessibleWidget::text(type);
         }
     }
 
-    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    int childCount() const override { return QAccessibleWidget::childCount() + 2; }
 
     QAccessibleInterface* child(int index) const override {
-        if (index == QAccessibleWidget::childCount())
+        const int widgets = QAccessibleWidget::childCount();
+        if (index == widgets)
             return QAccessible::queryAccessibleInterface(Board()->FigureStandIn());
+        if (index == widgets + 1)
+            return QAccessible::queryAccessibleInterface(Board()->NewsLineStandIn());
         return QAccessibleWidget::child(index);
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (child && child->object() == Board()->FigureStandIn())
             return QAccessibleWidget::childCount();
+        if (child && child->object() == Board()->NewsLineStandIn())
+            return QAccessibleWidget::childCount() + 1;
         return QAccessibleWidget::indexOfChild(child);
     }
 
@@ -123,7 +146,13 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
         return words.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(Words().size()); }
-    QRect characterRect(int) const override { return QRect(); }
+    // The words stand for the whole board: every character lies on it, so flat review finds
+    // them where the board is.
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount())
+            return QRect();
+        return rect();
+    }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {
@@ -193,6 +222,74 @@ class FigureAccessible : public QAccessibleObject, public QAccessibleImageInterf
     }
 };
 
+// An object drawn nowhere that stands on the board: a stand-in QObject whose parent is the board
+// or one of its stand-ins.
+class StandInAccessible : public QAccessibleObject {
+  public:
+    explicit StandInAccessible(QObject* standIn) : QAccessibleObject(standIn) {}
+
+    QWindow* window() const override {
+        const BoardCanvas* board = Board();
+        return board ? board->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        const BoardCanvas* board = Board();
+        state.invisible = !board || !board->isVisible();
+        return state;
+    }
+    // No place of its own: flat review, which reads what is on the screen, passes it by.
+    QRect rect() const override { return QRect(); }
+
+  protected:
+    const BoardCanvas* Board() const {
+        for (QObject* up = object()->parent(); up; up = up->parent()) {
+            if (auto* board = qobject_cast<const BoardCanvas*>(up))
+                return board;
+        }
+        return nullptr;
+    }
+};
+
+// The board's status line, which holds the notification.
+class NewsLineAccessible : public StandInAccessible {
+  public:
+    using StandInAccessible::StandInAccessible;
+
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    int childCount() const override { return Board() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        if (index != 0 || !Board())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(Board()->AnnouncerStandIn());
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && Board() && child->object() == Board()->AnnouncerStandIn() ? 0 : -1;
+    }
+};
+
+// The notification: its name is the latest news. Each announcement shows it again, and a
+// screen reader speaks a notification that is shown, wherever the focus is.
+class AnnouncerAccessible : public StandInAccessible {
+  public:
+    using StandInAccessible::StandInAccessible;
+
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Name && Board())
+            return Board()->Announcement();
+        return QString();
+    }
+};
+
 // A letter of the strip as a push button named by its letter; "press" guesses it as a click
 // would, and does nothing while the letter is disabled.
 class LetterAccessible : public QAccessibleWidget {
@@ -233,9 +330,18 @@ QAccessibleInterface* ScaffleInterfaces(const QString& className, QObject* objec
         return new PrivateLabelAccessible(static_cast<QWidget*>(object));
     if (className == QLatin1String("QWidget"))
         return new ContainerAccessible(static_cast<QWidget*>(object));
-    if (className == QLatin1String("QObject") && qobject_cast<BoardCanvas*>(object->parent()) &&
-        static_cast<BoardCanvas*>(object->parent())->FigureStandIn() == object)
-        return new FigureAccessible(object);
+    if (className == QLatin1String("QObject")) {
+        const auto* board = qobject_cast<BoardCanvas*>(object->parent());
+        if (board && board->FigureStandIn() == object)
+            return new FigureAccessible(object);
+        if (board && board->NewsLineStandIn() == object)
+            return new NewsLineAccessible(object);
+        if (!board && object->parent()) {
+            board = qobject_cast<BoardCanvas*>(object->parent()->parent());
+            if (board && board->AnnouncerStandIn() == object)
+                return new AnnouncerAccessible(object);
+        }
+    }
     return nullptr;
 }
 

@@ -60,6 +60,10 @@ BoardCanvas::BoardCanvas(QWidget* parent)
     setObjectName(QStringLiteral("picBoard"));
     figureStandIn_ = new QObject(this);
     figureStandIn_->setObjectName(QStringLiteral("picBoardFigure"));
+    newsLineStandIn_ = new QObject(this);
+    newsLineStandIn_->setObjectName(QStringLiteral("picBoardNewsLine"));
+    announcerStandIn_ = new QObject(newsLineStandIn_);
+    announcerStandIn_->setObjectName(QStringLiteral("picBoardNews"));
     setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(WindowFont());
@@ -76,21 +80,50 @@ const QImage& BoardCanvas::Drawing() const {
 }
 
 QString BoardCanvas::SpokenWords() const {
-    return spokenWords_;
+    return wordsSource_ ? wordsSource_() : QString();
 }
 
-void BoardCanvas::SetSpokenWords(const QString& words) {
-    if (words == spokenWords_)
+void BoardCanvas::SetWordsSource(std::function<QString()> source) {
+    wordsSource_ = std::move(source);
+}
+
+void BoardCanvas::TellWordsChanged() {
+    // Without a listener the words are not even built.
+    if (!QAccessible::isActive()) {
+        toldWords_.clear();
         return;
-    const QString previous = std::exchange(spokenWords_, words);
-    // Without a listener an event would only cost time.
-    if (!QAccessible::isActive())
+    }
+    QString words = SpokenWords();
+    if (words == toldWords_)
         return;
-    // A screen reader following the window hears the new state without moving the focus.
-    QAccessibleTextUpdateEvent textChange(this, 0, previous, spokenWords_);
+    const QString previous = std::exchange(toldWords_, std::move(words));
+    QAccessibleTextUpdateEvent textChange(this, 0, previous, toldWords_);
     QAccessible::updateAccessibility(&textChange);
-    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+}
+
+QString BoardCanvas::Announcement() const {
+    return announcement_;
+}
+
+void BoardCanvas::Announce(const QString& news) {
+    announcement_ = news;
+    if (!QAccessible::isActive() || news.isEmpty())
+        return;
+    QAccessibleEvent renamed(announcerStandIn_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    // Shown again: the event a screen reader speaks a notification for, wherever the focus is.
+    QAccessibleEvent shown(announcerStandIn_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+QObject* BoardCanvas::NewsLineStandIn() const {
+    return newsLineStandIn_;
+}
+
+QObject* BoardCanvas::AnnouncerStandIn() const {
+    return announcerStandIn_;
 }
 
 QString BoardCanvas::FigureWords() const {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 #include "game/game_view.h"
 
@@ -36,14 +37,24 @@ class BoardCanvas : public QWidget, public BoardSurface {
     // pixel, with that ratio set on it.
     const QImage& Drawing() const;
 
-    // What the board says to assistive technology: its text and description, and the words
-    // of the gallows figure, which stands on it as an object of its own (FigureStandIn()).
-    // Each change is announced to assistive technology.
+    // What the board says to assistive technology: its words, built by the source only when
+    // asked for, and the words of the gallows figure, which stands on it as an object of its
+    // own (FigureStandIn()). TellWordsChanged tells a listening client that the words may have
+    // changed; without a listener it builds nothing.
     QString SpokenWords() const;
-    void SetSpokenWords(const QString& words);
+    void SetWordsSource(std::function<QString()> source);
+    void TellWordsChanged();
     QString FigureWords() const;
     void SetFigureWords(const QString& words);
     QObject* FigureStandIn() const;
+    // What just happened, said at once by a screen reader wherever the focus is: the words of
+    // a notification (AnnouncerStandIn()) that is shown again with each announcement. It sits
+    // in a status line of no size on the board (NewsLineStandIn()), as a status bar's messages
+    // do, so the screen reader says the news without calling it a notification each time.
+    QString Announcement() const;
+    void Announce(const QString& news);
+    QObject* NewsLineStandIn() const;
+    QObject* AnnouncerStandIn() const;
     // Where the gallows picture was last painted, in widget pixels; empty before that.
     QRect GallowsRect() const;
 
@@ -80,9 +91,14 @@ class BoardCanvas : public QWidget, public BoardSurface {
     // The picture at the last ratio it was painted at, other than its own.
     QPixmap scaledGallows_;
     QRect gallowsRect_;
-    QString spokenWords_;
+    std::function<QString()> wordsSource_;
+    // The words a listening client was last told of.
+    QString toldWords_;
     QString figureWords_;
     QObject* figureStandIn_ = nullptr;
+    QString announcement_;
+    QObject* newsLineStandIn_ = nullptr;
+    QObject* announcerStandIn_ = nullptr;
     QColor foreColour_;
     float currentX_ = 0;
     float currentY_ = 0;

@@ -29,8 +29,8 @@ const char* const kHelp =
     "$XDG_DATA_HOME/scaffle95 (by default ~/.local/share/scaffle95), where a phrase pack of\n"
     "your own goes too. The manual page scaffle95(6) tells more.\n"
     "\n"
-    "Exit status: 0 when the game ends normally, 1 when it cannot start without its phrases,\n"
-    "2 for an unknown argument.\n";
+    "Exit status: 0 when the game ends normally, 1 when it cannot start without its phrases\n"
+    "or the system lets it start no more threads, 2 for an unknown argument.\n";
 
 const char* const kVersion = "scaffle95 (Scaffle 95) " SCAFFLE_VERSION
                              "\n"

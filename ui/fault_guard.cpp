@@ -18,7 +18,9 @@ std::function<void(const std::string&)>& FaultAction() {
 
 }  // namespace
 
-ScaffleApplication::ScaffleApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ScaffleApplication::ScaffleApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    installNativeEventFilter(&destroyedWindows_);
+}
 
 bool ScaffleApplication::notify(QObject* receiver, QEvent* event) {
     try {

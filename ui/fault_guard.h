@@ -6,9 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "ui/destroyed_windows.h"
+
 // The program's application object. An exception that escapes an event handler would end the
 // process without a word; here it is caught, named to the player in a box, and the program
-// ends with status 1.
+// ends with status 1. A window that another X client destroys is closed as by its close box.
 class ScaffleApplication : public QApplication {
   public:
     ScaffleApplication(int& argc, char** argv);
@@ -18,6 +20,9 @@ class ScaffleApplication : public QApplication {
     // What a caught exception leads to, given the text for the player; EndWithFault unless
     // replaced (tests record it instead).
     static void SetFaultAction(std::function<void(const std::string& message)> action);
+
+  private:
+    DestroyedWindowCloser destroyedWindows_;
 };
 
 // The text that tells the player what went wrong, from an exception caught as current.

@@ -14,6 +14,7 @@
 #include "ui/fault_guard.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/thread_failure.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (const auto status = HandleCommandLine(argc, argv))
         return *status;
+    EndWhenAThreadCannotStart();
     ScaffleApplication app(argc, argv);
     // Event handlers are covered by the application; this covers start-up around them.
     try {

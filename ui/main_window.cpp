@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -133,6 +134,12 @@ void Main::BuildControls() {
 
     picBoard_ = new BoardCanvas(client);
     picBoard_->setGeometry(TwipsRect(120, 480, 7995, 4875));
+    // The board holds the focus, so a screen reader's "where am I" reads its words. It draws
+    // no focus mark, and typed letters reach the window wherever the focus is.
+    picBoard_->setFocusPolicy(Qt::StrongFocus);
+    picBoard_->setFocus(Qt::OtherFocusReason);
+    picBoard_->SetWordsSource(
+        [this] { return game_ ? Utf8ToQString(BoardSummary(game_->Facts())) : QString(); });
 
     // Positions on the board are measured inside its border.
     label1_ =
@@ -237,7 +244,14 @@ bool Main::ShowAndStartUp() {
 
 void Main::SpeakBoard() {
     const BoardFacts facts = game_->Facts();
-    picBoard_->SetSpokenWords(Utf8ToQString(BoardSummary(facts)));
+    // The news and the words are built only while an assistive client listens.
+    if (QAccessible::isActive()) {
+        const std::string news = BoardNews(toldFacts_.value_or(BoardFacts{}), facts);
+        picBoard_->TellWordsChanged();
+        if (!news.empty())
+            picBoard_->Announce(Utf8ToQString(news));
+    }
+    toldFacts_ = facts;
     picBoard_->SetFigureWords(Utf8ToQString(FigureDescription(game_->WrongCount())));
     // A dimmed letter is a guessed one only while a puzzle is being played.
     const bool playing = facts.hasPuzzle && facts.outcome == PuzzleOutcome::Playing;
@@ -280,6 +294,13 @@ bool Main::KeyStep(const QKeyEvent& key) {
     // Ctrl and Alt combinations are shortcuts and access keys, not typed letters.
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
+    // On the menu bar, reached with Alt or F10, a letter picks a menu.
+    if (menuBar()->hasFocus() || menuBar()->activeAction())
+        return false;
+    if (key.key() == Qt::Key_F10 && key.modifiers() == Qt::NoModifier) {
+        menuBar()->setActiveAction(menuBar()->actions().value(0));
+        return true;
+    }
     const QString text = key.text();
     if (text.size() != 1)
         return false;

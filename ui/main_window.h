@@ -83,7 +83,8 @@ class Main : public QMainWindow, public GameView {
 
     void HoverStep(int index);
     void GuessStep(int index);
-    // True when the key is a letter key, which the window then takes for itself.
+    // True when the window takes the key for itself: a letter, a guess; or F10, which moves to
+    // the menu bar.
     bool KeyStep(const QKeyEvent& key);
 
     void ExitCommand();
@@ -113,4 +114,6 @@ class Main : public QMainWindow, public GameView {
     std::int16_t HotLetter = 0;
 
     std::unique_ptr<Game> game_;
+    // The board as assistive technology was last told of it, for the news of the next change.
+    std::optional<BoardFacts> toldFacts_;
 };

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "bench/ui/offscreen_benchmarks.h"
 #include "ui/art_resources.h"
 #include "ui/board_canvas.h"
 
@@ -29,13 +30,6 @@ BENCHMARK(BM_NewPuzzleBoardAtRatioTwo)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen(argc, argv);
 }

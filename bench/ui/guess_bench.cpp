@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "bench/ui/bench_window.h"
+#include "bench/ui/offscreen_benchmarks.h"
 
 namespace {
 
@@ -57,12 +58,5 @@ BENCHMARK(BM_OneGuessMissAndHitAlternating)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksOffscreen(argc, argv);
 }

@@ -6,6 +6,10 @@
 # start-up message), and leaves the directory exactly as it was.
 # Usage: hostile_data.sh path/to/scaffle95 CASE   (the cases are listed in tests/e2e/CMakeLists.txt)
 # In folder-latin1 the game ends by File > Exit instead, which must save into that folder only.
+# Under a limit on processes or memory (thread-limit, memory-limit) it ends by itself within
+# 5 s, with status 1 and a message on the terminal that says why. about-clicks clicks the About
+# picture 40 times while its cue plays: the dialog must close on Esc within 5 s.
+# Status 77: the case cannot be made with this build (a memory limit under AddressSanitizer).
 set -euo pipefail
 
 usage="usage: hostile_data.sh path/to/scaffle95 CASE"
@@ -26,6 +30,7 @@ expect=play
 sounds=
 sparse_phrases=
 as_nobody=
+limit=()
 case "$case_name" in
     phrase-fifo) expect=message ;;
     phrase-dev-zero) expect=message ;;
@@ -47,8 +52,16 @@ case "$case_name" in
     waves-special) sounds=yes ;;
     waves-broken) sounds=yes ;;
     wave-long) sounds=yes ;;
+    # Root is above the limit on processes: the player who meets it is not root.
+    thread-limit) expect=limit as_nobody=yes limit=(prlimit --nproc=2 --) ;;
+    memory-limit) expect=limit limit=(prlimit --as=$((100000 * 1024)) --) ;;
+    about-clicks) sounds=yes ;;
     *) echo "$usage" >&2; exit 2 ;;
 esac
+if [ "$case_name" = memory-limit ] && ldd "$game" | grep -q libasan; then
+    echo "$case_name: AddressSanitizer cannot start within the memory limit"
+    exit 77
+fi
 
 mkdir -p "$dir"
 cp "$game" "$dir/scaffle95"
@@ -66,7 +79,9 @@ wave_header() {
     printf 'data'; le32 "$1"
 }
 if [ -n "$sounds" ]; then
-    cp "$waves/draw.wav" "$waves/clap.wav" "$waves/dead.wav" "$dir/"
+    # The game plays through the player module beside it; without it every cue is silent.
+    cp "$waves/draw.wav" "$waves/clap.wav" "$waves/dead.wav" "$waves/scaffle95-sdl-player.so" \
+        "$dir/"
 fi
 
 case "$case_name" in
@@ -105,12 +120,12 @@ before=$(snapshot)
 start_x_server
 # A shell starts background commands with SIGINT ignored; the game gets it as a terminal would
 # give it.
-run=(env --default-signal=INT "$dir/scaffle95")
+run=("${limit[@]}" env --default-signal=INT "$dir/scaffle95")
 if [ -n "$as_nobody" ] && [ "$(id -u)" = 0 ]; then
     # Root reads every file; the player of this case may not.
     chmod 755 "$work" "$dir"
     mkdir "$work/home" && chown nobody "$work/home"
-    run=(setpriv --reuid=nobody --regid=nogroup --clear-groups --
+    run=(setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${limit[@]}"
         env --default-signal=INT HOME="$work/home" "$dir/scaffle95")
 fi
 case "$case_name" in
@@ -132,9 +147,19 @@ else
 fi
 game_pid=$!
 
+limit_message="Scaffle 95 cannot go on: the system lets it start no more threads \
+(Resource temporarily unavailable). A limit on the number of processes or on memory has been \
+reached. Close other programs or raise the limit, then start the game again."
+if [ "$expect" = limit ]; then
+    wait_for_exit 5
+    [ "$status" = 1 ] || fail "under the limit the game ended with status $status, not 1"
+    told=$(grep -v XDG_RUNTIME_DIR "$work/game.log" || true)
+    [ "$told" = "$limit_message" ] || fail "under the limit the game said \"$told\""
+    window=
 # Within 5 s: the main window, and for a message case the box over it.
-window=$(named_window "Scaffle 95" 5) || fail "no window appeared within 5 s"
-if [ "$expect" = message ]; then
+elif ! window=$(named_window "Scaffle 95" 5); then
+    fail "no window appeared within 5 s"
+elif [ "$expect" = message ]; then
     box=$(other_window "Scaffle 95" 5) || fail "no message appeared within 5 s"
     press "$box" Return
     wait_for_exit 5
@@ -162,7 +187,27 @@ else
         won=$(other_window "You Won!!" 5) || fail "the next puzzle was not ready within 5 s"
         press "$won" Return
     fi
-    if [ -n "$sounds" ]; then
+    if [ "$case_name" = about-clicks ]; then
+        # A storm of clicks on the picture (at 300, 300 twips) while its cue plays: the clicks
+        # that queue up meanwhile must not each play it again (40 cues would take 52 s).
+        press "$window" alt+h a
+        about=$(other_window "About Scaffle 95" 5) || fail "Help > About showed no dialog"
+        eval "$(xdotool getwindowgeometry --shell "$about" | grep -E '^[XY]=')"
+        xdotool mousemove $((X + 40)) $((Y + 40))
+        xdotool click --repeat 40 --delay 25 1
+        press "$about" Escape
+        for _ in $(seq 50); do
+            xdotool search --onlyvisible --name '^About Scaffle 95$' >/dev/null 2>&1 || break
+            sleep 0.1
+        done
+        if xdotool search --onlyvisible --name '^About Scaffle 95$' >/dev/null 2>&1; then
+            fail "the About dialog was still held by its cues 5 s after Esc"
+        fi
+        # Only what came after the storm: the window takes keys at once.
+        press "$window" alt+h a
+        about=$(other_window "About Scaffle 95" 5) || fail "the window did not answer after the cue"
+        press "$about" Escape
+    elif [ -n "$sounds" ]; then
         # A miss (draw.wav), the solve (clap.wav), nine more misses to the end (dead.wav): every
         # cue must let the game go on at once, each box showing within 5 s.
         timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
@@ -224,8 +269,9 @@ after=$(snapshot)
 [ "$case_name" = folder-latin1 ] && after=$(grep -v -e 'sfcat.sfc' -e '^\. d ' <<<"$after")
 [ "$before" = "$after" ] || fail "the directory changed:
 $(diff <(echo "$before") <(echo "$after"))"
-# Nothing on the terminal but Qt's note about the session it runs in.
-if grep -v XDG_RUNTIME_DIR "$work/game.log" | grep -q .; then
+# Nothing on the terminal but Qt's note about the session it runs in (and the limit's message,
+# checked above).
+if [ "$expect" != limit ] && grep -v XDG_RUNTIME_DIR "$work/game.log" | grep -q .; then
     fail "the game printed on the terminal"
 fi
 echo "$case_name: $expect, status $status, directory unchanged"

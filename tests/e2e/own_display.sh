@@ -67,6 +67,24 @@ start_x_server() {
     export SDL_AUDIODRIVER=dummy
 }
 
+# The accessibility bus of this session (at-spi-bus-launcher), and the switch a screen reader
+# turns on when it starts.
+at_spi_bus_launcher=/usr/libexec/at-spi-bus-launcher
+start_accessibility_bus() {
+    "$at_spi_bus_launcher" --launch-immediately >"$work/bus.log" 2>&1 &
+    helper_pids+=($!)
+    # Asking whether the name has an owner does not start a second launcher through activation.
+    for _ in $(seq 50); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+            grep -q 'boolean true' && break
+        sleep 0.1
+    done
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
+}
+
 # The id of the first visible window named exactly $1, within $2 seconds (default 20).
 named_window() {
     timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1

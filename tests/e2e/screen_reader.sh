@@ -21,10 +21,9 @@ if [ -z "${SCAFFLE_OWN_SESSION_BUS:-}" ]; then
     exec dbus-run-session -- "$0" "$@"
 fi
 
-launcher=/usr/libexec/at-spi-bus-launcher
 # shellcheck source=own_display.sh
 source "$(dirname "$0")/own_display.sh"
-require_tools Xvfb dbus-send "$launcher"
+require_tools Xvfb dbus-send "$at_spi_bus_launcher"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     { echo "python3-pyatspi is not installed: run scripts/deps" >&2; exit 1; }
 
@@ -33,19 +32,7 @@ start_x_server
 # The game turns its accessibility on only because the bus asks it to, as with a screen reader.
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
 
-# The accessibility bus, and the switch a screen reader turns on when it starts.
-"$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
-helper_pids+=($!)
-# Asking whether the name has an owner does not start a second launcher through activation.
-for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' &&
-        break
-    sleep 0.1
-done
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
+start_accessibility_bus
 
 "$work/scaffle95" >"$work/game.log" 2>&1 &
 game_pid=$!

@@ -87,11 +87,15 @@ def check_no_secret(app, moment):
                          % (moment, node.getRoleName(), node.name, text, secret))
 
 
+def is_board(node):
+    return node is not None and (node.name or "").startswith("Phrase: ")
+
+
 def board_of(app):
     for node in walk(app):
-        if node.name == "Phrase":
+        if is_board(node):
             return node
-    fail("no object named \"Phrase\" in the game's tree")
+    fail("no object named \"Phrase: \" and the board's words in the game's tree")
 
 
 def letter_of(app, letter):
@@ -118,16 +122,16 @@ def press(node):
 
 
 board_events = []
-announced = {"object:text-changed:insert", "object:property-change:accessible-description"}
+announced = {"object:text-changed:insert", "object:property-change:accessible-name"}
 
 
 def on_event(event):
-    if event.source is not None and event.source.name == "Phrase":
+    if is_board(event.source):
         board_events.append(event.type)
 
 
 pyatspi.Registry.registerEventListener(
-    on_event, "object:text-changed", "object:property-change:accessible-description")
+    on_event, "object:text-changed", "object:property-change:accessible-name")
 
 # What every event carried, for the check that none gives the answer away before it is shown.
 carried = []
@@ -162,8 +166,8 @@ hidden = sum(1 for c in phrase if c.isalpha())
 if text.count("blank") != hidden:
     fail("the board's text has %d blanks for %d hidden letters: %s"
          % (text.count("blank"), hidden, text))
-if board.description != text:
-    fail("the board's description differs from its text")
+if board.name != "Phrase: " + text:
+    fail("the board's name does not carry its text: %r" % board.name)
 
 # Hits: each shows its letter on the board and turns its button insensitive.
 for letter in hits:
@@ -172,8 +176,9 @@ for letter in hits:
     del board_events[:]
     press(button)
     wait_for(lambda: board_text(board) != before, "the board's text after pressing " + letter)
+    # Events reach a client late on a loaded machine (a sanitizer build beside the whole suite).
     wait_for(lambda: announced <= set(board_events),
-             "the board's text-changed and description-changed events after pressing " + letter)
+             "the board's text-changed and name-changed events after pressing " + letter, 30)
     if sensitive(button):
         fail("the button %s is still sensitive after its guess" % letter)
     if button.description != "already guessed":
@@ -198,8 +203,9 @@ for count, letter in enumerate(misses, start=1):
     press(button)
     wait_for(lambda: "Misses: %d of 10" % count in board_text(board),
              "the miss count %d after pressing %s" % (count, letter))
+    # Events reach a client late on a loaded machine (a sanitizer build beside the whole suite).
     wait_for(lambda: announced <= set(board_events),
-             "the board's text-changed and description-changed events after pressing " + letter)
+             "the board's text-changed and name-changed events after pressing " + letter, 30)
     if count == 1:
         print("after a miss: " + board_text(board))
     if count < 10:

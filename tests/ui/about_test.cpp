@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,6 +42,67 @@ TEST_F(AboutTest, ClickOnThePicturePlaysTheFigureCompleteCue) {
     QTest::mouseClick(Child<QLabel>("Image1"), Qt::LeftButton);
     EXPECT_EQ(played_, std::vector<std::string>{"/games/scaffle/dead.wav"});
     EXPECT_TRUE(dialog_->isVisible());
+}
+
+// Input made while a cue plays waits in the queue until the cue has ended, as the window
+// system's does.
+void QueueClick(QWidget* widget) {
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(
+            widget, new QMouseEvent(type, centre, global, Qt::LeftButton, held, Qt::NoModifier));
+    }
+}
+
+void QueueKey(QWidget* widget, Qt::Key key) {
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+class AboutCueTest : public AboutTest {
+  protected:
+    // The cue, during which the player does what `during` says.
+    void OpenWithCue(std::function<void()> during) {
+        dialog_ = std::make_unique<About>("/games/scaffle", [this, during](const std::string&) {
+            ++cues_;
+            if (cues_ == 1)
+                during();
+        });
+        dialog_->show();
+        dialog_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    }
+
+    int cues_ = 0;
+};
+
+TEST_F(AboutCueTest, ClicksOnThePictureWhileItsCuePlaysDoNothing) {
+    QLabel* image = nullptr;
+    OpenWithCue([&] {
+        for (int i = 0; i < 40; ++i)
+            QueueClick(image);
+    });
+    image = Child<QLabel>("Image1");
+    QTest::mouseClick(image, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cues_, 1);
+    EXPECT_TRUE(dialog_->isVisible());
+    // The picture answers again once the cue has ended.
+    QTest::mouseClick(image, Qt::LeftButton);
+    EXPECT_EQ(cues_, 2);
+}
+
+TEST_F(AboutCueTest, KeysPressedWhileTheCuePlaysActOnceItHasEnded) {
+    OpenWithCue([&] {
+        QueueClick(Child<QLabel>("Image1"));
+        QueueKey(Child<QPushButton>("cmdOK"), Qt::Key_Escape);
+    });
+    QTest::mouseClick(Child<QLabel>("Image1"), Qt::LeftButton);
+    EXPECT_EQ(cues_, 1);
+    EXPECT_FALSE(dialog_->isVisible());
 }
 
 TEST_F(AboutTest, ClicksOnTheTextsAndTheEmptyAreaDoNothing) {

@@ -13,6 +13,7 @@
 #include "modal_watch.h"
 #include "program_dir.h"
 #include "ui/about_dialog.h"
+#include "ui/board_canvas.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -108,34 +109,42 @@ TEST_P(BoardWordsTest, BoardSaysTheStateInWords) {
     Start({GetParam().phrase});
     PressAll(GetParam().pressed);
     EXPECT_EQ(BoardText(), QString::fromUtf8(GetParam().words));
-    EXPECT_EQ(Board()->text(QAccessible::Description), BoardText());
+    // The name carries the words too, since a screen reader reads a label by its name.
+    EXPECT_EQ(Board()->text(QAccessible::Name), QStringLiteral("Phrase: ") + BoardText());
+    EXPECT_EQ(Board()->text(QAccessible::Description), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, BoardWordsTest,
     ::testing::Values(
         BoardWordsCase{"FreshPuzzle", "CAT", "",
-                       "Person. 1 word. Word 1: blank, blank, blank. Misses: 0 of 10. Correct "
-                       "phrases: 0."},
+                       "Person. 1 word, 3 letters. Word 1: blank, blank, blank. Misses: 0 of 10. "
+                       "Correct phrases: 0."},
         BoardWordsCase{"LettersFound", "THE CAT", "T",
-                       "Person. 2 words. Word 1: T, blank, blank. Word 2: blank, blank, T. "
+                       "Person. 2 words, 3 and 3 letters. Word 1: T, blank, blank. Word 2: blank, "
+                       "blank, T. "
                        "Misses: 0 of 10. Correct phrases: 0."},
-        BoardWordsCase{"AccentedLetters", "CAF\xC9 OL\xC9", "",
-                       "Person. 2 words. Word 1: blank, blank, blank, \u00C9. Word 2: blank, "
-                       "blank, \u00C9. Misses: 0 of 10. Correct phrases: 0."},
-        BoardWordsCase{"PunctuationAndDigits", "IT'S 9-TO-5!", "",
-                       "Person. 2 words. Word 1: blank, blank, apostrophe, blank. Word 2: 9, "
-                       "hyphen, blank, blank, hyphen, 5, exclamation mark. Misses: 0 of 10. "
-                       "Correct phrases: 0."},
-        BoardWordsCase{"TwoSpacesInARow", "NEW  YORK", "",
-                       "Person. 2 words. Word 1: blank, blank, blank. Word 2: blank, blank, "
-                       "blank, blank. Misses: 0 of 10. Correct phrases: 0."},
-        BoardWordsCase{"Misses", "CAT", "XAQ",
-                       "Person. 1 word. Word 1: blank, A, blank. Misses: 2 of 10 (X, Q). "
-                       "Correct phrases: 0."},
-        BoardWordsCase{"GameOver", "CAT", "ABDEFGHIJKL",
-                       "Game over. The phrase was: CAT. Person. 1 word. Word 1: C, A, T. "
-                       "Misses: 10 of 10 (B, D, E, F, G, H, I, J, K, L). Correct phrases: 0."}),
+        BoardWordsCase{
+            "AccentedLetters", "CAF\xC9 OL\xC9", "",
+            "Person. 2 words, 4 and 3 letters. Word 1: blank, blank, blank, \u00C9. Word 2: blank, "
+            "blank, \u00C9. Misses: 0 of 10. Correct phrases: 0."},
+        BoardWordsCase{
+            "PunctuationAndDigits", "IT'S 9-TO-5!", "",
+            "Person. 2 words, 3 and 2 letters. Word 1: blank, blank, apostrophe, blank. Word 2: 9, "
+            "hyphen, blank, blank, hyphen, 5, exclamation mark. Misses: 0 of 10. "
+            "Correct phrases: 0."},
+        BoardWordsCase{
+            "TwoSpacesInARow", "NEW  YORK", "",
+            "Person. 2 words, 3 and 4 letters. Word 1: blank, blank, blank. Word 2: blank, blank, "
+            "blank, blank. Misses: 0 of 10. Correct phrases: 0."},
+        BoardWordsCase{
+            "Misses", "CAT", "XAQ",
+            "Person. 1 word, 3 letters. Word 1: blank, A, blank. Misses: 2 of 10 (X, Q). "
+            "Correct phrases: 0."},
+        BoardWordsCase{
+            "GameOver", "CAT", "ABDEFGHIJKL",
+            "Game over. The phrase was: CAT. Person. 1 word, 3 letters. Word 1: C, A, T. "
+            "Misses: 10 of 10 (B, D, E, F, G, H, I, J, K, L). Correct phrases: 0."}),
     [](const ::testing::TestParamInfo<BoardWordsCase>& info) {
         return std::string(info.param.name);
     });
@@ -149,12 +158,15 @@ TEST_F(AccessibilityTest, SolvedPuzzleIsToldWhileTheBoxIsOpenThenTheNextOne) {
         qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
     });
     PressAll("AT");
-    EXPECT_EQ(whileOpen,
-              QStringLiteral("Solved: CAT. Person. 1 word. Word 1: C, A, T. Misses: 1 of 10 (X). "
-                             "Correct phrases: 1."));
-    EXPECT_EQ(BoardText(),
-              QStringLiteral("Person. 1 word. Word 1: blank, blank, blank. Misses: 1 of 10 (X). "
-                             "Correct phrases: 1."));
+    EXPECT_EQ(
+        whileOpen,
+        QStringLiteral("Solved: CAT. Person. 1 word, 3 letters. Word 1: C, A, T. Misses: 1 of "
+                       "10 (X). Correct phrases: 1."));
+    // X counts on in the figure, but it is no miss of the next phrase.
+    EXPECT_EQ(
+        BoardText(),
+        QStringLiteral("Person. 1 word, 3 letters. Word 1: blank, blank, blank. Misses: 1 of 10 "
+                       "(none on this phrase). Correct phrases: 1."));
 }
 
 TEST_F(AccessibilityTest, EveryPhrasePlayedNoticeTellsTheSolvedPuzzle) {
@@ -172,7 +184,8 @@ TEST_F(AccessibilityTest, EveryPhrasePlayedNoticeTellsTheSolvedPuzzle) {
     PressAll("CAT");
     ASSERT_TRUE(WaitUntil([&] { return whileOpen.size() == 2; }));
     const QString solved = QStringLiteral(
-        "Solved: CAT. Person. 1 word. Word 1: C, A, T. Misses: 0 of 10. Correct phrases: 1.");
+        "Solved: CAT. Person. 1 word, 3 letters. Word 1: C, A, T. Misses: 0 of 10. Correct "
+        "phrases: 1.");
     EXPECT_EQ(whileOpen, QStringList({solved, solved}));
 }
 
@@ -198,8 +211,8 @@ TEST_F(AccessibilityTest, NewGameStartsTheMissesAndTheScoreAgain) {
     Start({"CAT"});
     PressAll("XQ");
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(BoardText(), QStringLiteral("Person. 1 word. Word 1: blank, blank, blank. Misses: 0 "
-                                          "of 10. Correct phrases: 0."));
+    EXPECT_EQ(BoardText(), QStringLiteral("Person. 1 word, 3 letters. Word 1: blank, blank, blank. "
+                                          "Misses: 0 of 10. Correct phrases: 0."));
 }
 
 TEST_F(AccessibilityTest, NoObjectReadsTheAnswerBeforeItIsRevealed) {
@@ -228,15 +241,21 @@ TEST_F(AccessibilityTest, BoardIsANamedTextWithTheFigureAsAPicture) {
     Start({"CAT"});
     QAccessibleInterface* board = Board();
     EXPECT_EQ(board->role(), QAccessible::StaticText);
-    EXPECT_EQ(board->text(QAccessible::Name), QStringLiteral("Phrase"));
+    EXPECT_TRUE(board->text(QAccessible::Name).startsWith(QStringLiteral("Phrase: Person.")));
     ASSERT_NE(board->textInterface(), nullptr);
     EXPECT_EQ(board->textInterface()->text(8, 14), QStringLiteral("1 word"));
+    // It takes the focus, where a screen reader's "where am I" looks.
+    EXPECT_TRUE(board->state().focusable);
+    // Each character lies on the board, where flat review looks for it.
+    EXPECT_EQ(board->textInterface()->characterRect(0), board->rect());
+    EXPECT_EQ(board->textInterface()->characterRect(board->textInterface()->characterCount()),
+              QRect());
 
     QAccessibleInterface* figure = Figure();
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->text(QAccessible::Name), QStringLiteral("Gallows"));
     EXPECT_EQ(figure->parent(), board);
-    EXPECT_EQ(board->indexOfChild(figure), board->childCount() - 1);
+    EXPECT_EQ(board->indexOfChild(figure), board->childCount() - 2);
     EXPECT_EQ(figure->text(QAccessible::Description),
               QStringLiteral("gallows, 0 of 10 parts drawn"));
     PressAll("XQZB");
@@ -244,6 +263,37 @@ TEST_F(AccessibilityTest, BoardIsANamedTextWithTheFigureAsAPicture) {
               QStringLiteral("gallows, 4 of 10 parts drawn: rope, head, body, left arm"));
     ASSERT_NE(figure->imageInterface(), nullptr);
     EXPECT_EQ(figure->imageInterface()->imageSize(), QSize(210, 171));
+}
+
+// The news stands on the board as a notification in a status line, both drawn nowhere.
+TEST_F(AccessibilityTest, TheNewsIsANotificationInAStatusLineOfNoSize) {
+    Start({"CAT"});
+    QAccessibleInterface* board = Board();
+    QAccessibleInterface* line = board->child(board->childCount() - 1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->role(), QAccessible::StatusBar);
+    EXPECT_EQ(line->parent(), board);
+    EXPECT_EQ(board->indexOfChild(line), board->childCount() - 1);
+    EXPECT_EQ(line->rect(), QRect());
+    ASSERT_EQ(line->childCount(), 1);
+    QAccessibleInterface* news = line->child(0);
+    EXPECT_EQ(news->role(), QAccessible::Notification);
+    EXPECT_EQ(news->parent(), line);
+    EXPECT_EQ(line->indexOfChild(news), 0);
+    EXPECT_FALSE(news->state().invisible);
+    EXPECT_EQ(news->rect(), QRect());
+}
+
+// Offscreen no client can listen; what a listening screen reader hears of each change is
+// checked with Orca itself (tests/e2e/orca_speech.sh).
+TEST_F(AccessibilityTest, WithoutAListenerNoNewsIsBuilt) {
+    ASSERT_FALSE(QAccessible::isActive());
+    Start({"CAT"});
+    Press('A');
+    auto* board = main_->findChild<BoardCanvas*>(QStringLiteral("picBoard"));
+    EXPECT_EQ(board->Announcement(), QString());
+    // Asked directly, the board still reads its words.
+    EXPECT_TRUE(BoardText().contains(QStringLiteral("Word 1: blank, A, blank.")));
 }
 
 TEST_F(AccessibilityTest, LettersArePushButtonsWithAPressAction) {

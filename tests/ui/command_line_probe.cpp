@@ -12,8 +12,7 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "game/phrase_source.h"
-#include "program_dir.h"
+#include "quiz_window.h"
 #include "ui/command_line.h"
 #include "ui/fault_guard.h"
 #include "ui/main_window.h"
@@ -32,16 +31,10 @@ int main(int argc, char* argv[]) {
     int status = 0;
     {
         ScaffleApplication app(argc, argv);
-        ProgramDir dir;
-        dir.WriteOneCategory({"QUIZ JOCKEY"}, "Off");
-        CategoryFlags flags;
-        FirstRecordRandom random;
-        ScafflePhraseSource phrases(dir.Path(), flags, random);
-        Main window(dir.Path(), phrases, random, flags);
-        window.SetPlayWave([](const std::string&) {});
-        if (!window.ShowAndStartUp())
+        QuizWindow quiz;
+        if (!quiz.Start())
             return 1;
-        QCoreApplication::processEvents();
+        Main& window = quiz.window;
         const QWindow* handle = window.windowHandle();
         Tell("started", window.isVisible() ? QStringLiteral("yes") : QStringLiteral("no"));
         Tell("platform", QGuiApplication::platformName());

@@ -15,8 +15,7 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "game/phrase_source.h"
-#include "program_dir.h"
+#include "quiz_window.h"
 #include "ui/board_canvas.h"
 #include "ui/main_window.h"
 
@@ -31,15 +30,10 @@ int main(int argc, char* argv[]) {
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
 
-    ProgramDir dir;
-    dir.WriteOneCategory({"QUIZ JOCKEY"}, "Off");
-    CategoryFlags flags;
-    FirstRecordRandom random;
-    ScafflePhraseSource phrases(dir.Path(), flags, random);
-    Main window(dir.Path(), phrases, random, flags);
-    window.SetPlayWave([](const std::string&) {});
-    if (!window.ShowAndStartUp())
+    QuizWindow quiz;
+    if (!quiz.Start())
         return 1;
+    Main& window = quiz.window;
     // Two hits and four misses: text in black, the rope, head, body and an arm.
     for (const char letter : {'q', 'e', 'a', 'b', 'd', 'f'})
         QTest::keyClick(&window, letter);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "game/phrase_source.h"
 #include "modal_watch.h"
@@ -218,6 +219,67 @@ TEST_F(MainTest, TypedLetterReachesTheWindowWhicheverWidgetHasTheFocus) {
     EXPECT_FALSE(Letter('X')->isEnabled());
     EXPECT_FALSE(Letter('Z')->isEnabled());
     EXPECT_EQ(TheGame().WrongCount(), 2);
+}
+
+TEST_F(MainTest, TheBoardHoldsTheFocusAtTheStart) {
+    Start();
+    EXPECT_EQ(QApplication::focusWidget(), main_->findChild<QWidget*>(QStringLiteral("picBoard")));
+}
+
+// How the menu bar is reached by keys alone: Alt pressed and released on its own, or F10.
+struct MenuBarKey {
+    const char* name;
+    std::function<void(QWidget*)> reach;
+};
+
+void PrintTo(const MenuBarKey& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class MenuBarKeyTest : public MainTest, public ::testing::WithParamInterface<MenuBarKey> {};
+
+TEST_P(MenuBarKeyTest, ReachesTheMenuBarWhereFOpensFileAndEscapeLeaves) {
+    Start();
+    QWidget* board = main_->findChild<QWidget*>(QStringLiteral("picBoard"));
+    QMenuBar* bar = main_->menuBar();
+    auto* file = main_->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    GetParam().reach(board);
+    ASSERT_TRUE(bar->hasFocus() || bar->activeAction());
+    if (!file->isVisible())
+        QTest::keyClick(bar, Qt::Key_F);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+    EXPECT_TRUE(Letter('F')->isEnabled()) << "F on the menu bar was taken as a guess";
+    EXPECT_EQ(TheGame().WrongCount(), 0);
+
+    QTest::keyClick(file, Qt::Key_Escape);
+    if (bar->hasFocus() || bar->activeAction())
+        QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !file->isVisible() && !bar->activeAction(); }));
+    EXPECT_FALSE(bar->hasFocus());
+    // Back on the board, a plain F is a guess again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F);
+    EXPECT_FALSE(Letter('F')->isEnabled());
+    EXPECT_EQ(TheGame().WrongCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuBarKeyTest,
+    ::testing::Values(MenuBarKey{"AltAlone",
+                                 [](QWidget* at) {
+                                     QTest::keyPress(at, Qt::Key_Alt, Qt::AltModifier);
+                                     QTest::keyRelease(at, Qt::Key_Alt, Qt::NoModifier);
+                                 }},
+                      MenuBarKey{"F10", [](QWidget* at) { QTest::keyClick(at, Qt::Key_F10); }}),
+    [](const ::testing::TestParamInfo<MenuBarKey>& info) { return std::string(info.param.name); });
+
+TEST_F(MainTest, AltWithALetterIsAnAccessKeyNotAGuess) {
+    Start();
+    QWidget* board = main_->findChild<QWidget*>(QStringLiteral("picBoard"));
+    auto* file = main_->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QTest::keyClick(board, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+    EXPECT_TRUE(Letter('F')->isEnabled());
+    QTest::keyClick(file, Qt::Key_Escape);
 }
 
 TEST_F(MainTest, ClickOnAHitShowsItAndCountsNoMiss) {

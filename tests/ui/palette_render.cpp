@@ -16,8 +16,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "game/phrase_source.h"
-#include "program_dir.h"
+#include "quiz_window.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
@@ -72,16 +71,10 @@ int main(int argc, char* argv[]) {
         QApplication::setPalette(DarkPalette());
     }
 
-    ProgramDir dir;
-    dir.WriteOneCategory({"QUIZ JOCKEY"}, "Off");
-    CategoryFlags flags;
-    FirstRecordRandom random;
-    ScafflePhraseSource phrases(dir.Path(), flags, random);
-    Main window(dir.Path(), phrases, random, flags);
-    window.SetPlayWave([](const std::string&) {});
-    if (!window.ShowAndStartUp())
+    QuizWindow quiz;
+    if (!quiz.Start())
         return 1;
-    QCoreApplication::processEvents();
+    Main& window = quiz.window;
     if (!Save(window, out + "start.png"))
         return 1;
 
@@ -100,7 +93,7 @@ int main(int argc, char* argv[]) {
         return 1;
 
     About about(
-        dir.Path(), [](const std::string&) {}, &window);
+        quiz.dir.Path(), [](const std::string&) {}, &window);
     about.show();
     QCoreApplication::processEvents();
     if (!Save(about, out + "about.png"))
