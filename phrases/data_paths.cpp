@@ -59,12 +59,22 @@ DataPaths::DataPaths(std::string programDir, std::string playerDir)
     : programDir_(std::move(programDir)), playerDir_(std::move(playerDir)) {}
 
 DataPaths DataPaths::ForGame(std::string programDir) {
-    if (PlayerMayWrite(programDir))
+    return ForGame(std::move(programDir), PlayerDataDir());
+}
+
+DataPaths DataPaths::ForGame(std::string programDir, std::optional<std::string> playerDir) {
+    const bool installed = Exists(InDir(programDir, kInstalledMarkerName));
+    if (!installed && PlayerMayWrite(programDir))
         return DataPaths(std::move(programDir));
-    auto playerDir = PlayerDataDir();
-    if (!playerDir)
-        return DataPaths(std::move(programDir));
-    return DataPaths(std::move(programDir), std::move(*playerDir));
+    if (playerDir)
+        return DataPaths(std::move(programDir), std::move(*playerDir));
+    DataPaths paths(std::move(programDir));
+    paths.saveProblem_ =
+        std::string(installed ? "the game never changes its installed files"
+                              : "the game's folder may not be written") +
+        ", and there is no folder of your own to save into (XDG_DATA_HOME and HOME are not "
+        "absolute folder names, and your account names no home folder)";
+    return paths;
 }
 
 std::string DataPaths::CategoryFile() const {
@@ -96,15 +106,20 @@ std::string DataPaths::WaveFile(std::string_view name) const {
 }
 
 std::optional<std::string> PlayerDataDir() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && dataHome[0] == '/')
+    const passwd* user = ::getpwuid(::getuid());
+    return PlayerDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                         user != nullptr ? user->pw_dir : nullptr);
+}
+
+std::optional<std::string> PlayerDataDir(const char* dataHome, const char* home,
+                                         const char* accountHome) {
+    // A relative name would put the player's files under whatever folder the game started in.
+    const auto absolute = [](const char* name) { return name != nullptr && name[0] == '/'; };
+    if (absolute(dataHome))
         return std::string(dataHome) + "/scaffle95";
-    std::string home;
-    if (const char* fromEnvironment = std::getenv("HOME"); fromEnvironment && fromEnvironment[0])
-        home = fromEnvironment;
-    else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0])
-        home = user->pw_dir;
-    if (home.empty())
-        return std::nullopt;
-    return home + "/.local/share/scaffle95";
+    for (const char* folder : {home, accountHome}) {
+        if (absolute(folder))
+            return std::string(folder) + "/.local/share/scaffle95";
+    }
+    return std::nullopt;
 }

@@ -12,6 +12,9 @@ std::optional<std::string> RunningProgramFolder();
 
 // The category file's name in the data folder.
 inline constexpr std::string_view kCategoryFileName = "sfcat.sfc";
+// The file the install rules put into an installed program directory: a copy installed for
+// players is never written by the game, whoever runs it, root included.
+inline constexpr std::string_view kInstalledMarkerName = "installed-copy.txt";
 
 // Where a phrase file named by a category record is: its path, or why the name is refused.
 struct PhraseFileLocation {
@@ -34,10 +37,13 @@ class DataPaths {
     // The program directory with playerDir laid over it.
     DataPaths(std::string programDir, std::string playerDir);
 
-    // What the game uses: the program directory alone when the player may write it and its
-    // category file (or there is none), else with the per-player directory of environment
-    // laid over it. Decided once, here.
+    // What the game uses: the program directory alone when it is not an installed copy and
+    // the player may write it and its category file (or there is none), else with the
+    // per-player directory of the environment laid over it. Decided once, here.
     static DataPaths ForGame(std::string programDir);
+    // The same with the per-player directory given; without one, nothing can be saved and
+    // SaveProblem() says why.
+    static DataPaths ForGame(std::string programDir, std::optional<std::string> playerDir);
 
     // The category file to read, which also holds the sound setting.
     std::string CategoryFile() const;
@@ -53,12 +59,20 @@ class DataPaths {
     const std::string& ProgramDir() const { return programDir_; }
     // The per-player directory laid over the program directory, if any.
     const std::optional<std::string>& PlayerDir() const { return playerDir_; }
+    // Why the sound setting cannot be saved anywhere, in the player's words, when the program
+    // directory is not to be written and there is no per-player directory.
+    const std::optional<std::string>& SaveProblem() const { return saveProblem_; }
 
   private:
     std::string programDir_;
     std::optional<std::string> playerDir_;
+    std::optional<std::string> saveProblem_;
 };
 
 // The per-player data directory: $XDG_DATA_HOME/scaffle95 when XDG_DATA_HOME is an absolute
-// path, else ~/.local/share/scaffle95; nothing when no home directory is known.
+// path, else HOME/.local/share/scaffle95 when HOME is absolute, else the same under the home
+// folder of the user's account; nothing when none of them is an absolute path.
 std::optional<std::string> PlayerDataDir();
+// The same from the three values given (each may be missing).
+std::optional<std::string> PlayerDataDir(const char* dataHome, const char* home,
+                                         const char* accountHome);

@@ -125,6 +125,8 @@ std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsO
         return "Could not save the sound setting in " + PrintableFileName(path) + ": " + reason +
                ".";
     };
+    if (const auto& problem = paths.SaveProblem())
+        return failure(*problem);
     const std::string folder = std::filesystem::path(path).parent_path().string();
     ReadForSave read;
     struct stat folderStatus {};

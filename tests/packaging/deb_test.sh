@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes the packages with scripts/package and checks them: the .deb's layout and lintian, the
-# .tar.gz's one folder.
+# .tar.gz's one folder, the same bytes under the umasks 022 and 0027; the game of each played
+# from its unpacked layout: the .deb's never changes its files (also when root plays), the
+# .tar.gz folder keeps the setting in itself.
 # Usage: deb_test.sh REPOSITORY BUILD_DIR VERSION
 set -euo pipefail
 
@@ -9,15 +11,24 @@ repo=${1:?usage: deb_test.sh REPOSITORY BUILD_DIR VERSION}
 build=${2:?}
 version=${3:?}
 app_id=net.scaffle95.Scaffle95
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
+# shellcheck source=../e2e/own_display.sh
+source "$(dirname "$0")/../e2e/own_display.sh"
+# man, ImageMagick's SVG reader and lintian leave files in the temporary folder; here they go
+# with the work folder.
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp" MAGICK_TEMPORARY_PATH="$work/tmp"
+require_tools Xvfb xdotool dpkg-deb lintian
 
-"$repo/scripts/package" --no-build --build-dir "$build" --output "$work" >"$work/package.log" 2>&1 ||
-    fail "scripts/package failed: $(cat "$work/package.log")"
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-1766000000}
+for mask in 0027 022; do
+    (umask "$mask" && "$repo/scripts/package" --no-build --build-dir "$build" --output "$work/$mask") \
+        >"$work/package.log" 2>&1 || fail "scripts/package failed under umask $mask"
+done
+for package in "$work"/022/*; do
+    cmp -s "$package" "$work/0027/$(basename "$package")" ||
+        fail "$(basename "$package") differs between the umasks 022 and 0027"
+done
+mv "$work"/022/* "$work/"
 deb=$(find "$work" -maxdepth 1 -name "scaffle95_${version}_*.deb")
 tgz=$(find "$work" -maxdepth 1 -name "scaffle95-${version}-linux-*.tar.gz")
 [ -f "$deb" ] || fail "no scaffle95_${version}_ARCH.deb was made"
@@ -50,10 +61,16 @@ outside=$(cut -d' ' -f2 "$work/contents" |
     grep -vE '^\./usr/((lib/(games/)?)?|(games|bin|lib/games/scaffle95|share)(/.*)?)$' || true)
 [ -z "$outside" ] || fail "the .deb holds paths outside its layout: $outside"
 
+expect "-rw-r--r-- ./usr/lib/games/scaffle95/installed-copy.txt"
+modes=$(grep '^d' "$work/contents" | cut -d' ' -f1 | sort -u)
+[ "$modes" = drwxr-xr-x ] || fail "the .deb's folders have the modes $modes, not only drwxr-xr-x"
+
 depends=$(dpkg-deb --field "$deb" Depends)
 for package in libqt6widgets6 libsdl2-2.0-0 fonts-liberation2; do
     grep -q "$package" <<<"$depends" || fail "the .deb does not depend on $package: $depends"
 done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[ "$recommends" = qt6-wayland ] || fail "the .deb recommends \"$recommends\", not qt6-wayland"
 
 # Unpacked, the link finds the program directory and the game answers without a display.
 dpkg-deb -x "$deb" "$work/root"
@@ -71,4 +88,41 @@ tops=$(cut -d/ -f1 "$work/tgz-contents" | sort -u)
 for file in scaffle95 scaffle-pack scaffle95-sdl-player.so sfcat.sfc draw.wav README LICENSE; do
     grep -qx "$tops/$file" "$work/tgz-contents" || fail "the .tar.gz holds no $file"
 done
-echo "packages: the .deb has its layout and no lintian error; the .tar.gz is one folder"
+grep -q "/installed-copy.txt$" "$work/tgz-contents" && fail "the .tar.gz folder is marked as an installed copy"
+
+setting_in() {
+    dd if="$1" bs=1 skip=90 count=100 status=none
+}
+# Plays the game $1 (Ctrl+S, File > Exit) with a fresh per-player directory; $2 is the folder
+# whose every file must stay as it was, or "" when the game may change its own sfcat.sfc.
+play_and_exit() {
+    local game=$1 unchanged=$2 window
+    export XDG_DATA_HOME="$work/xdg"
+    rm -rf "$XDG_DATA_HOME"
+    [ -z "$unchanged" ] || (cd "$unchanged" && find . -printf '%p %y %m %s %l\n' | sort && find . -type f -exec sha256sum {} + | sort) >"$work/unpacked"
+    (cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
+    game_pid=$!
+    window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
+        fail "the game $game showed no window"
+    sleep 0.5
+    press "$window" ctrl+s alt+f x
+    wait_for_exit 20
+    [ "$status" = 0 ] || fail "File > Exit ended $game with status $status"
+    if [ -n "$unchanged" ]; then
+        (cd "$unchanged" && find . -printf '%p %y %m %s %l\n' | sort && find . -type f -exec sha256sum {} + | sort) >"$work/played"
+        cmp -s "$work/unpacked" "$work/played" ||
+            fail "playing changed the package's files: $(diff "$work/unpacked" "$work/played" || true)"
+        [ "$(setting_in "$XDG_DATA_HOME/scaffle95/sfcat.sfc")" = "$(record_field Off 100)" ] ||
+            fail "File > Exit saved no \"Off\" in the per-player directory"
+    fi
+}
+start_x_server
+play_and_exit "$work/root/usr/games/scaffle95" "$work/root"
+
+mkdir "$work/portable"
+tar xzf "$tgz" -C "$work/portable"
+play_and_exit "$work/portable/$tops/scaffle95" ""
+[ "$(setting_in "$work/portable/$tops/sfcat.sfc")" = "$(record_field Off 100)" ] ||
+    fail "the unpacked .tar.gz game did not keep the setting in its own sfcat.sfc"
+[ ! -e "$XDG_DATA_HOME/scaffle95" ] || fail "the unpacked .tar.gz game wrote the per-player directory"
+echo "packages: the .deb has its layout and no lintian error and is never written by its game; the .tar.gz is one folder that keeps the setting; both the same bytes under any umask"

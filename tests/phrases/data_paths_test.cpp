@@ -114,6 +114,36 @@ TEST(PlayerDataDirTest, XdgDataHomeWhenAbsoluteElseTheHomeFolder) {
     }
 }
 
+TEST(PlayerDataDirTest, OnlyAbsoluteNamesAreTakenElseTheAccountsHomeFolder) {
+    const struct {
+        const char* dataHome;
+        const char* home;
+        const char* accountHome;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"/data/alice", "/home/alice", "/home/acct", "/data/alice/scaffle95"},
+        {"data", "/home/alice", "/home/acct", "/home/alice/.local/share/scaffle95"},
+        {nullptr, "relhome", "/home/acct", "/home/acct/.local/share/scaffle95"},
+        {nullptr, "", "/home/acct", "/home/acct/.local/share/scaffle95"},
+        {nullptr, nullptr, "/home/acct", "/home/acct/.local/share/scaffle95"},
+        {"", "./home", "", std::nullopt},
+        {"data", "relhome", "acct", std::nullopt},
+        {nullptr, nullptr, nullptr, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayerDataDir(c.dataHome, c.home, c.accountHome), c.expected)
+            << (c.dataHome ? c.dataHome : "(unset)") << " " << (c.home ? c.home : "(unset)") << " "
+            << (c.accountHome ? c.accountHome : "(none)");
+    }
+}
+
+TEST(PlayerDataDirTest, RelativeHomeInTheEnvironmentIsIgnored) {
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", nullptr);
+    const ScopedEnvironment home("HOME", "relhome");
+    const auto dir = PlayerDataDir();
+    EXPECT_TRUE(!dir || dir->front() == '/') << dir.value_or("");
+}
+
 // ForGame as the player "nobody" under root, over a program directory that root owns unless
 // the case hands it over; returns the directory laid over it, or "none".
 std::string LayerAsPlayer(const TempDir& program, const std::string& dataHome) {
@@ -160,6 +190,41 @@ TEST_F(ForGameTest, ReadOnlyCategoryFileInAWritableFolderGetsThePlayersDirectory
     Unprivileged::Own(program.Path());
     ::chmod(program.File("sfcat.sfc").c_str(), 0444);
     EXPECT_EQ(LayerAsPlayer(program, dataHome), dataHome + "/scaffle95");
+}
+
+// An installed copy is never written, even by a player (or root) who could write it.
+TEST_F(ForGameTest, InstalledCopyGetsThePlayersDirectoryOverItWhoeverMayWriteIt) {
+    WriteBytes(program.File(std::string(kInstalledMarkerName)), "installed");
+    EXPECT_EQ(DataPaths::ForGame(program.Path(), dataHome).PlayerDir(), dataHome);
+    Unprivileged::Own(program.Path());
+    Unprivileged::Own(program.File("sfcat.sfc"));
+    EXPECT_EQ(LayerAsPlayer(program, dataHome), dataHome + "/scaffle95");
+}
+
+TEST_F(ForGameTest, WithoutAPlayersDirectoryNothingIsLaidOverAndTheSaveProblemSaysWhy) {
+    const struct {
+        bool installed;
+        std::string problemStart;
+    } cases[] = {
+        {true, "the game never changes its installed files, and there is no folder of your own"},
+        {false, "the game's folder may not be written, and there is no folder of your own"},
+    };
+    ::chmod(program.Path().c_str(), 0555);
+    for (const auto& c : cases) {
+        const std::string marker = program.File(std::string(kInstalledMarkerName));
+        ::chmod(program.Path().c_str(), 0755);
+        if (c.installed)
+            WriteBytes(marker, "installed");
+        else
+            std::filesystem::remove(marker);
+        ::chmod(program.Path().c_str(), 0555);
+        const std::string problem = Unprivileged::Run([&] {
+            const DataPaths paths = DataPaths::ForGame(program.Path(), std::nullopt);
+            return paths.PlayerDir() ? std::string("laid over") : paths.SaveProblem().value_or("");
+        });
+        EXPECT_EQ(problem.substr(0, c.problemStart.size()), c.problemStart) << problem;
+    }
+    ::chmod(program.Path().c_str(), 0755);
 }
 
 }  // namespace
