@@ -40,8 +40,8 @@ def main():
         print("%s must name this test session" % MARKER, file=sys.stderr)
         return 2
     loader = importlib.machinery.SourceFileLoader("orca_launcher", "/usr/bin/orca")
-    spec = importlib.util.spec_from_loader("orca_launcher", loader)
-    launcher = importlib.util.module_from_spec(spec)
+    loader_spec = importlib.util.spec_from_loader("orca_launcher", loader)
+    launcher = importlib.util.module_from_spec(loader_spec)
     loader.exec_module(launcher)
     launcher.otherOrcas = other_orcas_of_this_session
     sys.argv[0] = "/usr/bin/orca"

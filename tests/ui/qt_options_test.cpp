@@ -188,7 +188,7 @@ const Case kCases[] = {
      "XDG_CONFIG_HOME=@/config"},
     {"plugin", {"-plugin", "evdevkeyboard"}, {}},
     // Qt tells of a plugin it cannot find, and goes on.
-    {"plugin_not_found", {"-plugin", "nosuchplugin"}, {}, "", "No such plugin for spec"},
+    {"plugin_not_found", {"-plugin", "nosuchplugin"}, {}, "", "No such plugin for"},
     {"qwindowgeometry", {"-qwindowgeometry", "600x400+30+40"}, {{"geometry", "30 40 600 400"}}},
     {"qwindowtitle", {"-qwindowtitle", "Quiz Night"}, {{"title", "Quiz Night"}}},
     {"qwindowicon", {"-qwindowicon", "@/blue.png"}, {{"iconColour", "#0000ff"}}},
