@@ -166,62 +166,6 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     QString Words() const { return Board()->SpokenWords(); }
 };
 
-// The gallows figure drawn on the board, as a picture with a text alternative.
-class FigureAccessible : public QAccessibleObject, public QAccessibleImageInterface {
-  public:
-    explicit FigureAccessible(QObject* standIn) : QAccessibleObject(standIn) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ImageInterface)
-            return static_cast<QAccessibleImageInterface*>(this);
-        return QAccessibleObject::interface_cast(type);
-    }
-
-    QWindow* window() const override {
-        const BoardCanvas* board = Board();
-        return board ? board->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(object()->parent());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-
-    QString text(QAccessible::Text type) const override {
-        if (type == QAccessible::Name)
-            return QStringLiteral("Gallows");
-        if (type == QAccessible::Description)
-            return Board() ? Board()->FigureWords() : QString();
-        return QString();
-    }
-    QAccessible::Role role() const override { return QAccessible::Graphic; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        const BoardCanvas* board = Board();
-        state.invisible = !board || !board->isVisible() || board->GallowsRect().isEmpty();
-        return state;
-    }
-    QRect rect() const override {
-        const BoardCanvas* board = Board();
-        if (!board || board->GallowsRect().isEmpty())
-            return QRect();
-        const QRect area = board->GallowsRect();
-        return QRect(board->mapToGlobal(area.topLeft()), area.size());
-    }
-
-    // QAccessibleImageInterface
-    QString imageDescription() const override { return text(QAccessible::Description); }
-    QSize imageSize() const override { return rect().size(); }
-    QPoint imagePosition() const override { return rect().topLeft(); }
-
-  private:
-    const BoardCanvas* Board() const {
-        return qobject_cast<const BoardCanvas*>(object()->parent());
-    }
-};
-
 // An object drawn nowhere that stands on the board: a stand-in QObject whose parent is the board
 // or one of its stand-ins.
 class StandInAccessible : public QAccessibleObject {
@@ -257,6 +201,45 @@ class StandInAccessible : public QAccessibleObject {
         }
         return nullptr;
     }
+};
+
+// The gallows figure drawn on the board, as a picture with a text alternative.
+class FigureAccessible : public StandInAccessible, public QAccessibleImageInterface {
+  public:
+    using StandInAccessible::StandInAccessible;
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ImageInterface)
+            return static_cast<QAccessibleImageInterface*>(this);
+        return StandInAccessible::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Name)
+            return QStringLiteral("Gallows");
+        if (type == QAccessible::Description)
+            return Board() ? Board()->FigureWords() : QString();
+        return QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        const BoardCanvas* board = Board();
+        state.invisible = !board || !board->isVisible() || board->GallowsRect().isEmpty();
+        return state;
+    }
+    QRect rect() const override {
+        const BoardCanvas* board = Board();
+        if (!board || board->GallowsRect().isEmpty())
+            return QRect();
+        const QRect area = board->GallowsRect();
+        return QRect(board->mapToGlobal(area.topLeft()), area.size());
+    }
+
+    // QAccessibleImageInterface
+    QString imageDescription() const override { return text(QAccessible::Description); }
+    QSize imageSize() const override { return rect().size(); }
+    QPoint imagePosition() const override { return rect().topLeft(); }
 };
 
 // The board's status line, which holds the notification.

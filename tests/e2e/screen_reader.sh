@@ -12,14 +12,8 @@ game=${1:?$usage}
 client=${2:?$usage}
 
 # Everything below runs on a session bus of its own, which ends with this script.
-if [ -z "${SCAFFLE_OWN_SESSION_BUS:-}" ]; then
-    if ! command -v dbus-run-session >/dev/null; then
-        echo "dbus-run-session is not installed: run scripts/deps" >&2
-        exit 1
-    fi
-    export SCAFFLE_OWN_SESSION_BUS=1
-    exec dbus-run-session -- "$0" "$@"
-fi
+# shellcheck source=own_session_bus.sh
+source "$(dirname "$0")/own_session_bus.sh"
 
 # shellcheck source=own_display.sh
 source "$(dirname "$0")/own_display.sh"
