@@ -72,3 +72,15 @@ read_manifest() {
         if [ "$kind" = file ]; then manifest_files[$rel]=$sum; else manifest_dirs[$rel]=1; fi
     done <"$manifest"
 }
+
+# Takes the lock that the game's save and scaffle-pack build take on the program directory $2
+# while they write it (an exclusive flock on the folder itself), waiting as they do, at most
+# 2 s; it is held until the script ends. Fails with a message when another program holds it.
+lock_program_dir() {
+    local script=$1 dir=$2
+    exec {program_dir_lock}<"$dir"
+    flock -w 2 "$program_dir_lock" || {
+        echo "$script: another program is writing into $dir; try again when it has finished; nothing was changed" >&2
+        return 1
+    }
+}

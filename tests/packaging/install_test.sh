@@ -13,9 +13,12 @@
 #               place of an installed folder: install and uninstall refuse and touch nothing
 #   odd-prefix  a prefix with a line break or a backslash is refused with a message; one with
 #               spaces, quotes, $ and %, or a relative one, installs and uninstalls
+#   locked      while another program holds the program directory's lock (the one the game's
+#               save and scaffle-pack build take), install and uninstall wait, then refuse and
+#               touch nothing; once it is free, both go ahead
 set -euo pipefail
 
-usage="usage: install_test.sh REPOSITORY BUILD_DIR layout|reinstall|tampered|odd-prefix"
+usage="usage: install_test.sh REPOSITORY BUILD_DIR layout|reinstall|tampered|odd-prefix|locked"
 repo=${1:?$usage}
 build=${2:?$usage}
 scenario=${3:?$usage}
@@ -283,6 +286,32 @@ DECODE
         [ -z "$left" ] || fail "uninstall from $(printf '%q' "$prefix") left $left"
     done
     echo "odd prefixes: line break, backslash and empty refused; quotes, spaces, \$, % and relative work"
+    ;;
+locked)
+    install_into_prefix
+    snapshot "$prefix" >"$work/installed"
+    # Held the way flock(1) holds it for a shell: an exclusive lock on the folder itself.
+    exec {holder}<"$program"
+    flock -n "$holder" || fail "the test could not take the program directory's lock"
+    for script in install uninstall; do
+        if [ "$script" = install ]; then
+            run_script install --no-build --build-dir "$build" --prefix "$prefix"
+        else
+            run_script uninstall --prefix "$prefix"
+        fi
+        [ "$status" = 1 ] || fail "scripts/$script ended with status $status while the folder was locked, not 1: $(cat "$work/$script.log")"
+        grep -qxF "scripts/$script: another program is writing into $program; try again when it has finished; nothing was changed" "$work/$script.log" ||
+            fail "scripts/$script did not say that the folder is busy: $(cat "$work/$script.log")"
+        snapshot "$prefix" >"$work/after"
+        cmp -s "$work/installed" "$work/after" || fail "scripts/$script changed the prefix while the folder was locked"
+    done
+    flock -u "$holder"
+    exec {holder}<&-
+    install_into_prefix
+    run_script uninstall --prefix "$prefix"
+    [ "$status" = 0 ] || fail "scripts/uninstall failed once the folder was free: $(cat "$work/uninstall.log")"
+    [ -z "$(find "$prefix" -mindepth 1)" ] || fail "uninstall left $(find "$prefix" -mindepth 1)"
+    echo "locked: install and uninstall refused while the folder was locked, and went ahead once it was free"
     ;;
 *)
     echo "$usage" >&2
