@@ -154,6 +154,15 @@ run_script() {
     "$repo/scripts/$1" "${@:2}" >"$work/$1.log" 2>&1 || status=$?
 }
 
+# Runs scripts/install (from the built tree) or scripts/uninstall ($1) on the prefix; sets $status.
+run_on_prefix() {
+    if [ "$1" = install ]; then
+        run_script install --no-build --build-dir "$build" --prefix "$prefix"
+    else
+        run_script uninstall --prefix "$prefix"
+    fi
+}
+
 case "$scenario" in
 layout)
     install_into_prefix
@@ -229,11 +238,7 @@ tampered)
         snapshot "$prefix" >"$work/tampered"
         snapshot "$work/victims" >"$work/victims.before"
         for script in uninstall install; do
-            if [ "$script" = install ]; then
-                run_script install --no-build --build-dir "$build" --prefix "$prefix"
-            else
-                run_script uninstall --prefix "$prefix"
-            fi
+            run_on_prefix "$script"
             [ "$status" = 1 ] || fail "$case: scripts/$script ended with status $status, not 1: $(cat "$work/$script.log")"
             grep -q "nothing was changed" "$work/$script.log" ||
                 fail "$case: scripts/$script said no reason: $(cat "$work/$script.log")"
@@ -251,11 +256,7 @@ odd-prefix)
     mkdir "$work/odd"
     for refused in "$work/odd/games"$'\n' "$work/odd/a\\b" ""; do
         for script in install uninstall; do
-            if [ "$script" = install ]; then
-                run_script install --no-build --build-dir "$build" --prefix "$refused"
-            else
-                run_script uninstall --prefix "$refused"
-            fi
+            prefix=$refused run_on_prefix "$script"
             [ "$status" = 2 ] || fail "scripts/$script --prefix $(printf '%q' "$refused") ended with status $status, not 2"
             grep -qE "line break|backslash|empty" "$work/$script.log" ||
                 fail "scripts/$script said no reason for $(printf '%q' "$refused"): $(cat "$work/$script.log")"
@@ -294,11 +295,7 @@ locked)
     exec {holder}<"$program"
     flock -n "$holder" || fail "the test could not take the program directory's lock"
     for script in install uninstall; do
-        if [ "$script" = install ]; then
-            run_script install --no-build --build-dir "$build" --prefix "$prefix"
-        else
-            run_script uninstall --prefix "$prefix"
-        fi
+        run_on_prefix "$script"
         [ "$status" = 1 ] || fail "scripts/$script ended with status $status while the folder was locked, not 1: $(cat "$work/$script.log")"
         grep -qxF "scripts/$script: another program is writing into $program; try again when it has finished; nothing was changed" "$work/$script.log" ||
             fail "scripts/$script did not say that the folder is busy: $(cat "$work/$script.log")"
