@@ -2,15 +2,8 @@
 #include "sound/cues.h"
 
 std::string_view CueFileName(Cue cue) {
-    switch (cue) {
-        case Cue::Miss:
-            return "draw.wav";
-        case Cue::Solved:
-            return "clap.wav";
-        case Cue::FigureComplete:
-            return "dead.wav";
-    }
-    return "draw.wav";
+    const auto index = static_cast<std::size_t>(cue);
+    return index < kCueFileNames.size() ? kCueFileNames[index] : kCueFileNames.front();
 }
 
 std::string CuePath(const DataPaths& paths, Cue cue) {

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "phrases/data_paths.h"
+#include "sound/cue_list.h"
 
-// The game's three sound cues, each a wave file in the program directory.
-enum class Cue {
-    Miss,            // draw.wav: a guessed letter occurs nowhere in the phrase
-    Solved,          // clap.wav: the last hidden letter was revealed
-    FigureComplete,  // dead.wav: the tenth figure part; also the About picture
-};
-
-// Every cue, in the order above.
-inline constexpr Cue kCues[] = {Cue::Miss, Cue::Solved, Cue::FigureComplete};
+// Every cue, in the order of sound/cues.list.
+inline constexpr std::array<Cue, kCueCount> kCues = [] {
+    std::array<Cue, kCueCount> cues{};
+    for (std::size_t i = 0; i < kCueCount; ++i)
+        cues[i] = static_cast<Cue>(i);
+    return cues;
+}();
 
 // The name of the cue's wave file ("draw.wav").
 std::string_view CueFileName(Cue cue);

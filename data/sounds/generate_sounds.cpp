@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Synthesizes the game's three cues as 16-bit mono 22050 Hz wave files:
-//   draw.wav  a pencil stroke (a miss)
-//   clap.wav  a short bright fanfare (a solved phrase)
-//   dead.wav  a low falling tone (the completed figure)
+// Synthesizes the cues of sound/cues.list as 16-bit mono 22050 Hz wave files, each under its
+// file name there:
+//   Miss            a pencil stroke
+//   Solved          a short bright fanfare
+//   FigureComplete  a low falling tone
 // Usage: generate_sounds <output directory>
 // The output is the same on every run, so the committed files can be checked against it.
 
@@ -14,6 +15,8 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "sound/cue_list.h"
 
 namespace {
 
@@ -307,6 +310,19 @@ bool Write(const std::string& path, const Signal& signal) {
     return true;
 }
 
+// A new cue in the list needs its sound here.
+Signal SoundOf(Cue cue) {
+    switch (cue) {
+        case Cue::Miss:
+            return PencilStroke();
+        case Cue::Solved:
+            return Fanfare();
+        case Cue::FigureComplete:
+            return FallingTone();
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -315,8 +331,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const bool written = Write(dir + "/draw.wav", PencilStroke()) &&
-                         Write(dir + "/clap.wav", Fanfare()) &&
-                         Write(dir + "/dead.wav", FallingTone());
-    return written ? 0 : 1;
+    for (std::size_t i = 0; i < kCueCount; ++i) {
+        if (!Write(dir + "/" + std::string(kCueFileNames[i]), SoundOf(static_cast<Cue>(i))))
+            return 1;
+    }
+    return 0;
 }

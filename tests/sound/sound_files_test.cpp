@@ -2,21 +2,46 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
+#include <string_view>
+#include <vector>
+
+#include "sound/cues.h"
 #include "tests/sound/wave_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 struct SoundCase {
-    const char* file;
+    std::string file;
     double longestSeconds;
 };
+
+// The window freezes while a cue plays, so none lasts long; the miss cue, heard most, least.
+double LongestSeconds(std::string_view file) {
+    if (file == "draw.wav")
+        return 0.6;
+    if (file == "dead.wav")
+        return 1.5;
+    return 2.0;
+}
+
+// The wave file of every cue in the cue list.
+std::vector<SoundCase> CueFiles() {
+    std::vector<SoundCase> cases;
+    for (const Cue cue : kCues) {
+        const std::string file(CueFileName(cue));
+        cases.push_back({file, LongestSeconds(file)});
+    }
+    return cases;
+}
 
 void PrintTo(const SoundCase& c, std::ostream* os) {
     *os << c.file;
@@ -92,12 +117,26 @@ TEST_P(SoundFileTest, IsCopiedIntoTheProgramDirectory) {
     EXPECT_TRUE(ReadBytes(copy) == ReadBytes(SourcePath())) << copy;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cues, SoundFileTest,
-                         testing::Values(SoundCase{"draw.wav", 0.6}, SoundCase{"clap.wav", 2.0},
-                                         SoundCase{"dead.wav", 1.5}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Cues, SoundFileTest, testing::ValuesIn(CueFiles()), [](const auto& info) {
+    std::string name = info.param.file;
+    return name.substr(0, name.find('.'));
+});
+
+// PlayWave plays only a path that ends in "wav" in any letter case, and the program directory
+// holds one file per name, whatever its letter case.
+TEST(CueListTest, EveryCueHasAWaveFileOfItsOwn) {
+    std::set<std::string> seen;
+    for (const Cue cue : kCues) {
+        const std::string file(CueFileName(cue));
+        ASSERT_GT(file.size(), 4u) << file;
+        EXPECT_EQ(file.substr(file.size() - 4), ".wav") << file;
+        std::string lower = file;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_TRUE(seen.insert(lower).second) << file << " serves two cues";
+        EXPECT_EQ(CuePath(DataPaths(SCAFFLE_PROGRAM_DIR), cue),
+                  std::string(SCAFFLE_PROGRAM_DIR) + "/" + file);
+    }
+}
 
 }  // namespace
