@@ -14,14 +14,6 @@ bool IsSelectedCategory(std::string_view name, const CategoryFlags& selected) {
     return category != nullptr && selected.*category->flag == 1;
 }
 
-const Category& CategoryOfFlag(std::int16_t CategoryFlags::*flag) {
-    for (const Category& category : kCategories) {
-        if (category.flag == flag)
-            return category;
-    }
-    return kCategories.front();
-}
-
 std::string QuotedCategoryNames(const CategoryFlags& selected) {
     std::string names;
     for (const Category& category : kCategories) {

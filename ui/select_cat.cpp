@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "phrases/categories.h"
+#include <algorithm>
+#include <numeric>
+
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -13,14 +15,30 @@
 
 namespace {
 
-// The box of the category with this flag, ticked when it is selected.
-QCheckBox* MakeBox(QWidget* parent, const char* name, std::int16_t CategoryFlags::*flag, QRect rect,
-                   const CategoryFlags& flags) {
-    auto* box = new QCheckBox(Utf8ToQString(CategoryOfFlag(flag).caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(rect);
-    box->setChecked(flags.*flag == 1);
+// The inner area; its height leaves room for the boxes of every category above OK.
+constexpr int kInnerWidth = 2040;
+constexpr int kInnerHeight = 2730;
+// OK keeps its distance from the bottom edge, so a taller dialog moves it below a new box.
+constexpr int kOkFromBottom = 570;
+
+// The box of a category, ticked when it is selected.
+QCheckBox* MakeBox(QWidget* parent, const Category& category, const CategoryFlags& flags) {
+    auto* box = new QCheckBox(Utf8ToQString(category.caption), parent);
+    box->setObjectName(Utf8ToQString(category.boxName));
+    const TwipsPlace& place = category.boxPlace;
+    box->setGeometry(TwipsRect(place.left, place.top, place.width, place.height));
+    box->setChecked(flags.*category.flag == 1);
     return box;
+}
+
+// Indices into kCategories from the top box down: the order of creation and of the focus.
+std::array<std::size_t, kCategories.size()> TopDown() {
+    std::array<std::size_t, kCategories.size()> order{};
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+        return kCategories[a].boxPlace.top < kCategories[b].boxPlace.top;
+    });
+    return order;
 }
 
 std::int16_t FlagOf(const QCheckBox* box) {
@@ -36,31 +54,26 @@ SelectCat::SelectCat(CategoryFlags& flags, QWidget* parent)
     setObjectName(QStringLiteral("SelectCat"));
     setWindowTitle(QStringLiteral("Select Categories"));
     setFont(DialogFont());
-    setGeometry(TwipsRect(2640, 1845, 2040, 2730));
+    setGeometry(TwipsRect(2640, 1845, kInnerWidth, kInnerHeight));
     setFixedSize(size());
 
-    chkMovie_ =
-        MakeBox(this, "chkMovie", &CategoryFlags::CatMovie, TwipsRect(300, 420, 1935, 255), flags_);
-    chkPerson_ = MakeBox(this, "chkPerson", &CategoryFlags::CatPerson,
-                         TwipsRect(300, 720, 1995, 255), flags_);
-    chkPlace_ = MakeBox(this, "chkPlace", &CategoryFlags::CatPlace, TwipsRect(300, 1020, 1995, 255),
-                        flags_);
-    chkTV_ = MakeBox(this, "chkTV", &CategoryFlags::CatTV, TwipsRect(300, 1320, 1995, 255), flags_);
-    chkThing_ = MakeBox(this, "chkThing", &CategoryFlags::CatThing, TwipsRect(300, 1620, 1995, 255),
-                        flags_);
+    QWidget* previous = nullptr;
+    for (const std::size_t index : TopDown()) {
+        QCheckBox* box = MakeBox(this, kCategories[index], flags_);
+        if (previous != nullptr)
+            setTabOrder(previous, box);
+        previous = box;
+        boxes_[index] = box;
+    }
 
     cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setGeometry(TwipsRect(360, 2160, 1335, 375));
+    cmdOK_->setGeometry(TwipsRect(360, kInnerHeight - kOkFromBottom, 1335, 375));
     cmdOK_->setDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, &SelectCat::OkPressed);
 
-    setTabOrder(chkMovie_, chkPerson_);
-    setTabOrder(chkPerson_, chkPlace_);
-    setTabOrder(chkPlace_, chkTV_);
-    setTabOrder(chkTV_, chkThing_);
-    setTabOrder(chkThing_, cmdOK_);
-    chkMovie_->setFocus();
+    setTabOrder(previous, cmdOK_);
+    boxes_[TopDown().front()]->setFocus();
 }
 
 void SelectCat::keyPressEvent(QKeyEvent* event) {
@@ -74,17 +87,14 @@ void SelectCat::keyPressEvent(QKeyEvent* event) {
 }
 
 void SelectCat::OkPressed() {
-    const bool anyTicked = chkMovie_->isChecked() || chkPerson_->isChecked() ||
-                           chkPlace_->isChecked() || chkTV_->isChecked() || chkThing_->isChecked();
+    const bool anyTicked = std::any_of(boxes_.begin(), boxes_.end(),
+                                       [](const QCheckBox* box) { return box->isChecked(); });
     if (!anyTicked) {
         ShowMessageBox(this, "You must have at least one Category selected!", MessageStyle::OkOnly,
                        "Note");
         return;
     }
-    flags_.CatMovie = FlagOf(chkMovie_);
-    flags_.CatPerson = FlagOf(chkPerson_);
-    flags_.CatPlace = FlagOf(chkPlace_);
-    flags_.CatTV = FlagOf(chkTV_);
-    flags_.CatThing = FlagOf(chkThing_);
+    for (std::size_t i = 0; i < kCategories.size(); ++i)
+        flags_.*kCategories[i].flag = FlagOf(boxes_[i]);
     accept();
 }

@@ -3,7 +3,9 @@
 
 #include <QDialog>
 
-#include "phrases/category_flags.h"
+#include <array>
+
+#include "phrases/categories.h"
 
 class QCheckBox;
 class QPushButton;
@@ -24,10 +26,7 @@ class SelectCat : public QDialog {
     void OkPressed();
 
     CategoryFlags& flags_;
-    QCheckBox* chkMovie_;
-    QCheckBox* chkPerson_;
-    QCheckBox* chkPlace_;
-    QCheckBox* chkTV_;
-    QCheckBox* chkThing_;
+    // The box of each category, in the order of kCategories.
+    std::array<QCheckBox*, kCategories.size()> boxes_{};
     QPushButton* cmdOK_;
 };

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "modal_watch.h"
+#include "phrases/categories.h"
 #include "ui/select_cat.h"
+#include "ui/twips_rect.h"
 
 namespace {
 
@@ -261,6 +268,71 @@ TEST_F(SelectCatTest, CaptionsFitTheirBoxes) {
         QCheckBox* check = BoxOf(*dialog_, box.name);
         EXPECT_LE(check->sizeHint().width(), check->width()) << box.name;
     }
+}
+
+// For every line of the category table: a box of its name, caption and place, shown
+// and written back to its flag alone, in the focus order from the top down.
+QCheckBox* BoxOf(SelectCat& dialog, const Category& category) {
+    return BoxOf(dialog, std::string(category.boxName).c_str());
+}
+
+QRect RectOf(const TwipsPlace& place) {
+    return TwipsRect(place.left, place.top, place.width, place.height);
+}
+
+TEST_F(SelectCatTest, EveryCategoryHasItsBoxShownAndWrittenBackAlone) {
+    for (const Category& category : kCategories) {
+        SCOPED_TRACE(std::string(category.boxName));
+        flags_ = CategoryFlags{};
+        flags_.*category.flag = 0;
+        Open();
+        ASSERT_EQ(dialog_->findChildren<QCheckBox*>().size(),
+                  static_cast<qsizetype>(kCategories.size()));
+        QCheckBox* box = BoxOf(*dialog_, category);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text().toStdString(), category.caption);
+        EXPECT_EQ(box->geometry(), RectOf(category.boxPlace));
+        for (const Category& other : kCategories)
+            EXPECT_EQ(BoxOf(*dialog_, other)->isChecked(), &other != &category) << other.boxName;
+
+        // Its box ticked alone is enough for OK, which writes every flag from its box.
+        for (const Category& other : kCategories)
+            BoxOf(*dialog_, other)->setChecked(&other == &category);
+        QTest::mouseClick(OkOf(*dialog_), Qt::LeftButton);
+        EXPECT_FALSE(dialog_->isVisible());
+        for (const Category& other : kCategories)
+            EXPECT_EQ(flags_.*other.flag, &other == &category ? 1 : 0) << other.boxName;
+    }
+}
+
+TEST_F(SelectCatTest, FocusStartsAtTheTopBoxAndRunsDownToOk) {
+    std::vector<const Category*> topDown;
+    for (const Category& category : kCategories)
+        topDown.push_back(&category);
+    std::stable_sort(topDown.begin(), topDown.end(), [](const Category* a, const Category* b) {
+        return a->boxPlace.top < b->boxPlace.top;
+    });
+    Open();
+    EXPECT_EQ(QApplication::focusWidget(), BoxOf(*dialog_, *topDown.front()));
+    QWidget* widget = BoxOf(*dialog_, *topDown.front());
+    for (const Category* category : topDown) {
+        EXPECT_EQ(widget, BoxOf(*dialog_, *category)) << category->boxName;
+        widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(widget, OkOf(*dialog_));
+}
+
+// The boxes' right edges may pass the dialog's, as their captions do not reach it; their
+// height must not, nor reach down to OK.
+TEST_F(SelectCatTest, EveryBoxStandsInTheDialogAboveOk) {
+    Open();
+    for (const Category& category : kCategories) {
+        const QRect rect = RectOf(category.boxPlace);
+        EXPECT_GE(rect.top(), 0) << category.boxName;
+        EXPECT_TRUE(rect.left() >= 0 && rect.left() < dialog_->width()) << category.boxName;
+        EXPECT_LT(rect.bottom(), OkOf(*dialog_)->geometry().top()) << category.boxName;
+    }
+    EXPECT_LE(OkOf(*dialog_)->geometry().bottom(), dialog_->height());
 }
 
 }  // namespace
