@@ -56,11 +56,8 @@ Game::Game(GameView& view, PhraseSource& phrases, RandomSource& random, Category
 
 bool Game::StartUp() {
     view_.SetBusyPointer(true);
-    flags_.CatPerson = 1;
-    flags_.CatThing = 1;
-    flags_.CatPlace = 1;
-    flags_.CatMovie = 1;
-    flags_.CatTV = 1;
+    // Every category starts selected; the selection is not kept between runs.
+    flags_ = CategoryFlags{};
     view_.SetSoundsOn(loadSoundSetting_ ? loadSoundSetting_() : true);
     state_.WrongCount = 0;
     random_.SeedFromClock();
@@ -296,18 +293,6 @@ bool Game::IsApplyingGuess() const {
 
 std::int16_t Game::WrongCount() const {
     return state_.WrongCount;
-}
-
-bool Game::GameOver() const {
-    return state_.GameOver;
-}
-
-std::int16_t Game::UsedCount() const {
-    return state_.UsedCount;
-}
-
-std::int16_t Game::GameOverStep() const {
-    return state_.GameOverStep;
 }
 
 BoardFacts Game::Facts() const {

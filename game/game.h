@@ -49,9 +49,6 @@ class Game {
     void CategoriesChanged();
 
     std::int16_t WrongCount() const;
-    bool GameOver() const;
-    std::int16_t UsedCount() const;
-    std::int16_t GameOverStep() const;
     // What the board shows, for its words: whether it holds a puzzle, its category, phrase and
     // revealed positions, the misses, the score and the outcome.
     BoardFacts Facts() const;

@@ -49,7 +49,8 @@ void BM_OneGuessMissAndHitAlternating(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    if (window.TheGame().GameOver() || window.TheGame().Facts().correctCount != 0)
+    if (window.TheGame().Facts().outcome == PuzzleOutcome::GameOver ||
+        window.TheGame().Facts().correctCount != 0)
         state.SkipWithError("the round left the game over or the phrase solved");
     state.SetItemsProcessed(state.iterations());
 }

@@ -78,7 +78,7 @@ class Session {
 
   private:
     void LoseGame() {
-        while (!window_.TheGame().GameOver())
+        while (window_.TheGame().Facts().outcome != PuzzleOutcome::GameOver)
             Click(FirstLetter(false));
         // The spelled "Game Over", without waiting for the timer's ticks.
         for (int tick = 0; tick < 12; ++tick)

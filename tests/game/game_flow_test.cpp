@@ -44,9 +44,13 @@ TEST(StartUpTest, RunsItsStepsInOrder) {
     EXPECT_EQ(h.game.Facts().phrase, "SEE ME");
     EXPECT_EQ(h.game.WrongCount(), 0);
     EXPECT_EQ(h.game.Facts().correctCount, 0);
-    EXPECT_EQ(h.game.UsedCount(), 1);
-    EXPECT_FALSE(h.game.GameOver());
+    EXPECT_FALSE(IsOver(h.game));
     EXPECT_TRUE(h.game.Facts().hasPuzzle);
+    // The first phrase counts as played: solving it, the game passes over it once more.
+    h.phrases.script.insert(h.phrases.script.end(), {{"Person", "SEE ME"}, {"Thing", "Up"}});
+    h.Guess("SEM");
+    EXPECT_EQ(h.phrases.picksMade, 3u);
+    EXPECT_EQ(h.game.Facts().phrase, "UP");
 }
 
 TEST(StartUpTest, SelectsAllCategoriesBeforeReadingTheSoundSetting) {
@@ -99,7 +103,7 @@ TEST(GuessLetterTest, FirstMissPlaysTheMissCueThenDrawsTheRope) {
     h.Start({{"Person", "See me"}});
     EXPECT_EQ(h.Guess("Z"), Calls({{kMissCue}, Stages(0, 0)}));
     EXPECT_EQ(h.game.WrongCount(), 1);
-    EXPECT_FALSE(h.game.GameOver());
+    EXPECT_FALSE(IsOver(h.game));
 }
 
 TEST(GuessLetterTest, TenthMissCompletesTheFigureAndRevealsTheRestInDarkRed) {
@@ -134,8 +138,11 @@ TEST(GuessLetterTest, TenthMissCompletesTheFigureAndRevealsTheRestInDarkRed) {
                       "SetCurrentX(1040)", "PrintLine(\"I\")", "SetCurrentX(1200)",
                       "SetCurrentY(400)", "PrintLine(\"T\")", "SetForeColour(Black)"}}));
     EXPECT_EQ(h.game.WrongCount(), 10);
-    EXPECT_TRUE(h.game.GameOver());
-    EXPECT_EQ(h.game.GameOverStep(), 0);
+    EXPECT_TRUE(IsOver(h.game));
+    EXPECT_EQ(h.view.categoryCaption, "");
+    // "Game Over" is spelled from its first letter.
+    h.game.GameOverTick();
+    EXPECT_EQ(h.view.categoryCaption, "G");
     EXPECT_EQ(h.game.Facts().correctCount, 0);
     EXPECT_FALSE(h.view.lettersEnabled);
     EXPECT_TRUE(h.view.timerRunning);
@@ -162,7 +169,7 @@ TEST(GuessLetterTest, SolveAfterNineMissesRedrawsStagesZeroToEightSilently) {
                                    {"SetCurrentX(200)", "SetCurrentY(400)", "PrintLine(\"X\")",
                                     "SetCurrentX(400)", "SetCurrentY(400)", "PrintLine(\"Y\")",
                                     "SetForeColour(Black)"}}));
-    EXPECT_TRUE(h.game.GameOver());
+    EXPECT_TRUE(IsOver(h.game));
     EXPECT_EQ(h.game.Facts().correctCount, 1);
 }
 
@@ -212,7 +219,7 @@ TEST(GuessLetterTest, PhraseWithoutLettersAtTheTenthMissEndsTheGameUnsolved) {
     h.Guess("CDEFGHIJKAB");
     EXPECT_EQ(h.Guess("Q"),
               Calls({{kMissCue}, Stages(9, 9), GameOverStart(), {"SetForeColour(Black)"}}));
-    EXPECT_TRUE(h.game.GameOver());
+    EXPECT_TRUE(IsOver(h.game));
     EXPECT_EQ(h.game.Facts().correctCount, 1);
 }
 
@@ -256,17 +263,21 @@ TEST(NewGameTest, MidPuzzleStartsAFreshGameInOrder) {
                        "Print(\"_ \")", "SetBusyPointer(false)"}));
     EXPECT_EQ(h.game.WrongCount(), 0);
     EXPECT_EQ(h.game.Facts().correctCount, 0);
-    EXPECT_EQ(h.game.UsedCount(), 1);
-    EXPECT_FALSE(h.game.GameOver());
+    EXPECT_FALSE(IsOver(h.game));
+    // The fresh history holds "A" alone: "See me" of the old game is new again.
+    h.phrases.script.insert(h.phrases.script.end(), {{"Thing", "A"}, {"Person", "See me"}});
+    h.Guess("A");
+    EXPECT_EQ(h.phrases.picksMade, 5u);
+    EXPECT_EQ(h.game.Facts().phrase, "SEE ME");
 }
 
 TEST(NewGameTest, AfterGameOverUnlocksTheLettersInBlack) {
     GameHarness h;
     h.Start({{"Thing", "A"}, {"Thing", "B"}});
     h.Guess("CDEFGHIJKL");
-    ASSERT_TRUE(h.game.GameOver());
+    ASSERT_TRUE(IsOver(h.game));
     h.game.NewGame();
-    EXPECT_FALSE(h.game.GameOver());
+    EXPECT_FALSE(IsOver(h.game));
     EXPECT_TRUE(h.view.lettersEnabled);
     EXPECT_EQ(h.view.categoryColour, PaletteColour::Black);
     EXPECT_EQ(h.view.categoryCaption, "Thing");
@@ -302,7 +313,12 @@ TEST_P(NoPhraseTwiceTest, PicksAgainUntilThePhraseIsNew) {
                       "SetCategoryCaption(\"Place\")", againCaption, "NewPhrase",
                       "SetCategoryCaption(\"Thing\")", "SetPhraseCaption(\"UP\")"},
                      kTwoLetterLayout}));
-    EXPECT_EQ(h.game.UsedCount(), 2);
+    // Both puzzles count as played.
+    h.phrases.script.insert(h.phrases.script.end(),
+                            {{"Place", GetParam().first}, {"Thing", "up"}, {"Person", "Zed"}});
+    h.Guess("UP");
+    EXPECT_EQ(h.phrases.picksMade, 7u);
+    EXPECT_EQ(h.game.Facts().phrase, "ZED");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,7 +333,7 @@ TEST(GameOverTickTest, SpellsGameOverInDarkRedAfterTheTenthMiss) {
     GameHarness h;
     h.Start({{"Thing", "A"}});
     h.Guess("BCDEFGHIJK");
-    ASSERT_TRUE(h.game.GameOver());
+    ASSERT_TRUE(IsOver(h.game));
     EXPECT_EQ(h.view.categoryColour, PaletteColour::DarkRed);
     EXPECT_EQ(h.view.categoryCaption, "");
     for (int tick = 0; tick < 9; ++tick)
@@ -328,8 +344,10 @@ TEST(GameOverTickTest, SpellsGameOverInDarkRedAfterTheTenthMiss) {
                        "SetCategoryCaption(\"Game \")", "SetCategoryCaption(\"Game O\")",
                        "SetCategoryCaption(\"Game Ov\")", "SetCategoryCaption(\"Game Ove\")",
                        "SetCategoryCaption(\"Game Over\")", "StopGameOverTimer"}));
-    EXPECT_EQ(h.game.GameOverStep(), 9);
     EXPECT_FALSE(h.view.timerRunning);
+    // A tick that was already queued adds nothing to the whole text.
+    h.game.GameOverTick();
+    EXPECT_EQ(h.view.categoryCaption, "Game Over");
 }
 
 }  // namespace

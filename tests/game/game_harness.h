@@ -56,6 +56,10 @@ inline CallLog Without(CallLog calls, const std::string& prefix) {
     return calls;
 }
 
+inline bool IsOver(const Game& game) {
+    return game.Facts().outcome == PuzzleOutcome::GameOver;
+}
+
 // A game on the recording view and a scripted phrase source, with sounds stored as on.
 struct GameHarness {
     RecordingView view;

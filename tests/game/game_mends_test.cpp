@@ -37,7 +37,11 @@ TEST(PickLoopTest, PicksAmongUnusedPhrasesWhenPlainPicksKeepReturningUsedOnes) {
         After(calls, "NewPhraseExcept"),
         Calls({{"SetCategoryCaption(\"Movies\")", "SetPhraseCaption(\"B\")"}, kOneLetterLayout}));
     EXPECT_EQ(h.game.Facts().phrase, "B");
-    EXPECT_EQ(h.game.UsedCount(), 2);
+    // "B" counts as played, so now every phrase has been.
+    h.Guess("B");
+    ASSERT_EQ(h.view.messages.size(), 3u) << "solved A, solved B, every phrase played";
+    EXPECT_THAT(h.view.messages[2].text,
+                HasSubstr("Every phrase of the chosen categories has been played"));
 }
 
 TEST(PickLoopTest, WhenEveryPhraseWasPlayedSaysSoAndStartsTheHistoryOver) {
@@ -58,8 +62,12 @@ TEST(PickLoopTest, WhenEveryPhraseWasPlayedSaysSoAndStartsTheHistoryOver) {
     EXPECT_EQ(calls, Calls({{"NewPhraseExcept", "NewPhrase", "SetCategoryCaption(\"Thing\")",
                              "SetPhraseCaption(\"A\")"},
                             kOneLetterLayout}));
-    EXPECT_EQ(h.game.UsedCount(), 1);
     EXPECT_TRUE(h.game.Facts().hasPuzzle);
+    // The new history holds the phrase taken after the message, so it is full again at once.
+    h.Guess("A");
+    ASSERT_EQ(h.view.messages.size(), 4u);
+    EXPECT_THAT(h.view.messages[3].text,
+                HasSubstr("Every phrase of the chosen categories has been played"));
 }
 
 // Plain picks keep drawing the phrase just solved; once the history starts over it must not
@@ -75,7 +83,11 @@ TEST(PickLoopTest, AfterTheHistoryStartsOverThePhraseJustPlayedIsNotPickedFirst)
     ASSERT_EQ(h.view.messages.size(), 3u) << "solved A, solved B, every phrase played";
     EXPECT_EQ(h.game.Facts().phrase, "A");
     EXPECT_EQ(h.view.categoryCaption, "Place");
-    EXPECT_EQ(h.game.UsedCount(), 1);
+    // The new history holds "A" alone: "B" is taken at the next pick.
+    const std::size_t picks = h.phrases.picksMade;
+    h.Guess("A");
+    EXPECT_EQ(h.game.Facts().phrase, "B");
+    EXPECT_EQ(h.phrases.picksMade, picks + 1);
 }
 
 TEST(PickLoopTest, ErrorOfTheUnusedPickIsReported) {
@@ -224,7 +236,7 @@ TEST(GuessWhileApplyingTest, GuessAfterTheGameIsOverIsIgnored) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}});
     h.Guess("CDEFGHIJKL");
-    ASSERT_TRUE(h.game.GameOver());
+    ASSERT_TRUE(IsOver(h.game));
     EXPECT_TRUE(h.Guess("MA").empty());
     EXPECT_EQ(h.game.WrongCount(), 10);
 }
@@ -258,7 +270,7 @@ TEST(GuessWhileApplyingTest, NewGameDuringTheGameOverSequenceStopsTheGameOverTex
     h.Guess("CDEFGHIJK");
     h.view.onProcessPendingEvents = [&] { h.game.NewGame(); };
     h.Guess("L");
-    EXPECT_FALSE(h.game.GameOver());
+    EXPECT_FALSE(IsOver(h.game));
     EXPECT_FALSE(h.view.timerRunning);
     EXPECT_EQ(h.view.categoryCaption, "Thing");
     EXPECT_EQ(h.view.categoryColour, PaletteColour::Black);
@@ -287,7 +299,11 @@ TEST(NewGameTimerTest, NewGameWhileGameOverIsSpelledStopsTheTimer) {
 TEST(CountLimitTest, LongGameKeepsCountsWithinSixteenBits) {
     GameHarness h;
     h.phrases.generator = [](std::size_t n) {
-        return ScriptedPick{"Thing", (n == 32767 ? "A0" : "A" + std::to_string(n))};
+        if (n == 32767)
+            return ScriptedPick{"Thing", "A0"};
+        if (n == 32768)
+            return ScriptedPick{"Thing", "A1"};
+        return ScriptedPick{"Thing", "A" + std::to_string(n)};
     };
     h.Start({});
     for (int solved = 1; solved <= 32766; ++solved) {
@@ -295,19 +311,20 @@ TEST(CountLimitTest, LongGameKeepsCountsWithinSixteenBits) {
         h.view.calls.clear();
         h.view.messages.clear();
     }
-    EXPECT_EQ(h.game.UsedCount(), 32767);
+    EXPECT_EQ(h.phrases.picksMade, 32767u) << "every phrase was taken at its first pick";
     EXPECT_EQ(h.game.Facts().correctCount, 32766);
 
     h.game.GuessLetter("A");
     EXPECT_EQ(h.game.Facts().phrase, "A0");
     EXPECT_EQ(h.phrases.picksMade, 32768u) << "A0 was taken at its first pick";
-    EXPECT_EQ(h.game.UsedCount(), 1);
     EXPECT_EQ(h.game.Facts().correctCount, 32767);
 
     h.game.GuessLetter("A");
     EXPECT_EQ(h.game.Facts().correctCount, 32767);
     EXPECT_EQ(h.view.scoreCaption, "Total # of Correct Phrases:   32767");
-    EXPECT_EQ(h.game.UsedCount(), 2);
+    // The new history holds A0 alone, so A1 of the old one is taken at its first pick.
+    EXPECT_EQ(h.game.Facts().phrase, "A1");
+    EXPECT_EQ(h.phrases.picksMade, 32769u);
 }
 
 }  // namespace

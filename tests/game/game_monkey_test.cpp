@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kProgramDir = "/dir";
 const std::set<std::string> kCuePaths = {"/dir/draw.wav", "/dir/clap.wav", "/dir/dead.wav"};
 constexpr std::string_view kAllPlayed = "Every phrase of the chosen categories has been played";
+constexpr std::string_view kGameOverText = "Game Over";
 
 struct SetPhrase {
     std::string category;
@@ -136,7 +137,7 @@ class CoreMonkey {
         Observe(view_.Take());
         ASSERT_NO_FATAL_FAILURE(CheckRules(run, 0));
         for (std::uint64_t n = 1; n <= actions; ++n) {
-            const bool overBefore = game_.GameOver();
+            const bool overBefore = Over();
             const std::string action = Act();
             const CallLog calls = view_.Take();
             Remember(action);
@@ -163,6 +164,8 @@ class CoreMonkey {
     }
 
   private:
+    bool Over() const { return game_.Facts().outcome == PuzzleOutcome::GameOver; }
+
     std::string Act() {
         const unsigned roll = random_() % 100;
         if (roll < 50)
@@ -208,8 +211,8 @@ class CoreMonkey {
     }
 
     std::string Guess(char letter) {
-        const bool applied = game_.Facts().hasPuzzle && !game_.GameOver();
-        const bool wasOver = game_.GameOver();
+        const bool applied = game_.Facts().hasPuzzle && !Over();
+        const bool wasOver = Over();
         const std::int16_t wrongBefore = game_.WrongCount();
         const char capital = Cp1252ToUpper(std::string(1, letter))[0];
         const bool occurs = game_.Facts().phrase.find(capital) != std::string::npos;
@@ -217,7 +220,7 @@ class CoreMonkey {
         game_.GuessLetter(std::string_view(&letter, 1));
         if (applied)
             guessed_.insert(capital);
-        if (!wasOver && game_.GameOver())
+        if (!wasOver && Over())
             ++gamesLost_;
         // A miss counts one more, a hit nothing; a new game meanwhile starts the count over.
         if (applied && !newGameWhileBusy_)
@@ -268,18 +271,20 @@ class CoreMonkey {
             wrongAfterGuess_ = -1;
         }
         ASSERT_TRUE(wrong >= 0 && wrong <= 10) << Where(run, n) << "WrongCount is " << wrong;
-        ASSERT_EQ(game_.GameOver(), wrong == 10)
-            << Where(run, n) << "WrongCount " << wrong << " with GameOver " << game_.GameOver();
+        ASSERT_EQ(Over(), wrong == 10)
+            << Where(run, n) << "WrongCount " << wrong << " with GameOver " << Over();
         ASSERT_GE(game_.Facts().correctCount, 0) << Where(run, n);
-        ASSERT_GE(game_.UsedCount(), 0) << Where(run, n);
-        ASSERT_TRUE(game_.GameOverStep() >= 0 && game_.GameOverStep() <= 9) << Where(run, n);
+        // While the game is over, lblCat spells "Game Over" in dark red from its start.
+        if (Over()) {
+            ASSERT_EQ(kGameOverText.rfind(view_.categoryCaption, 0), 0u)
+                << Where(run, n) << "lblCat shows \"" << view_.categoryCaption << "\"";
+            ASSERT_EQ(view_.categoryColour, PaletteColour::DarkRed) << Where(run, n);
+        }
         ASSERT_TRUE(duplicate_.empty())
             << Where(run, n) << "the phrase \"" << duplicate_ << "\" came twice in one game";
-        ASSERT_EQ(static_cast<std::size_t>(game_.UsedCount()), history_.size())
-            << Where(run, n) << "the count of used phrases differs from the phrases played";
-        ASSERT_EQ(view_.lettersEnabled, game_.Facts().hasPuzzle && !game_.GameOver())
+        ASSERT_EQ(view_.lettersEnabled, game_.Facts().hasPuzzle && !Over())
             << Where(run, n) << "letters enabled " << view_.lettersEnabled;
-        ASSERT_TRUE(!view_.timerRunning || game_.GameOver())
+        ASSERT_TRUE(!view_.timerRunning || Over())
             << Where(run, n) << "the game-over timer runs in a running game";
         for (const std::string& path : played_) {
             ASSERT_TRUE(kCuePaths.count(path)) << Where(run, n) << "played " << path;
@@ -304,7 +309,7 @@ class CoreMonkey {
                 ASSERT_TRUE(facts.revealed[p]) << Where(run, n) << "position " << p << " hidden";
                 continue;
             }
-            const bool shouldShow = guessed_.count(c) > 0 || game_.GameOver();
+            const bool shouldShow = guessed_.count(c) > 0 || Over();
             ASSERT_EQ(facts.revealed[p], shouldShow)
                 << Where(run, n) << "position " << p << " of \"" << phrase << "\"";
             if (!shouldShow)

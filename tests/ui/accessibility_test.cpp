@@ -331,7 +331,7 @@ TEST_F(AccessibilityTest, TheAboutPictureIsNoLetterButton) {
 TEST_F(AccessibilityTest, AfterTheGameOverNoLetterIsCalledGuessed) {
     Start({"CAT"});
     PressAll("BDEFGHIJKL");
-    ASSERT_TRUE(main_->TheGame().GameOver());
+    ASSERT_EQ(main_->TheGame().Facts().outcome, PuzzleOutcome::GameOver);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         EXPECT_TRUE(Letter(letter)->state().disabled) << letter;
         EXPECT_EQ(Letter(letter)->text(QAccessible::Description), QString()) << letter;

@@ -326,7 +326,7 @@ TEST_F(MainTest, AfterTheGameIsOverNoLetterWorksUntilNewGame) {
     Start();
     for (char miss : std::string("BDEFGHIJKL"))
         Click(miss);
-    ASSERT_TRUE(TheGame().GameOver());
+    ASSERT_EQ(TheGame().Facts().outcome, PuzzleOutcome::GameOver);
     EXPECT_EQ(EnabledLetters(), 0);
     EXPECT_TRUE(main_->findChild<QTimer*>(QStringLiteral("tmrGameOver"))->isActive());
 
@@ -336,7 +336,7 @@ TEST_F(MainTest, AfterTheGameIsOverNoLetterWorksUntilNewGame) {
     EXPECT_EQ(TheGame().WrongCount(), 10);
 
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_FALSE(TheGame().GameOver());
+    EXPECT_NE(TheGame().Facts().outcome, PuzzleOutcome::GameOver);
     EXPECT_EQ(TheGame().WrongCount(), 0);
     EXPECT_EQ(EnabledLetters(), 26);
     Type('m');
@@ -461,7 +461,7 @@ TEST_P(MainSolvedReplyTest, EitherButtonLeadsToTheNextPuzzle) {
     ASSERT_TRUE(answered);
     EXPECT_EQ(TheGame().Facts().correctCount, 1);
     EXPECT_EQ(TheGame().Facts().phrase, "DOG");
-    EXPECT_FALSE(TheGame().GameOver());
+    EXPECT_NE(TheGame().Facts().outcome, PuzzleOutcome::GameOver);
     EXPECT_EQ(EnabledLetters(), 26);
 }
 

@@ -57,7 +57,7 @@ TEST_F(SoundsOffTest, ASolveAndAGameOverLoadNothingUntilSoundsAreOn) {
     ASSERT_TRUE(won.shown);
     for (const char letter : std::string("ABCEFHIJK"))
         Click(letter);
-    ASSERT_TRUE(window_->TheGame().GameOver());
+    ASSERT_EQ(window_->TheGame().Facts().outcome, PuzzleOutcome::GameOver);
     EXPECT_EQ(MappedAudioLibrary(), "") << "mapped with sounds off";
 
     // The same miss with sounds on loads the player: the check sees what it looks for.

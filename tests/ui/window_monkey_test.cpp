@@ -358,10 +358,11 @@ class WindowMonkey {
         const Game& game = main_->TheGame();
         const std::int16_t wrong = game.WrongCount();
         ASSERT_TRUE(wrong >= 0 && wrong <= 10) << Where(n, what) << "WrongCount " << wrong;
-        ASSERT_EQ(game.GameOver(), wrong == 10) << Where(n, what);
-
         const BoardFacts facts = game.Facts();
-        const bool playing = facts.hasPuzzle && !game.GameOver();
+        const bool over = facts.outcome == PuzzleOutcome::GameOver;
+        ASSERT_EQ(over, wrong == 10) << Where(n, what);
+
+        const bool playing = facts.hasPuzzle && !over;
         const std::string& phrase = facts.phrase;
         const PhraseCells cells = CellsOnTheBoard(phrase);
         int missedLetters = 0;
