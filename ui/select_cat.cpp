@@ -57,8 +57,9 @@ SelectCat::SelectCat(CategoryFlags& flags, QWidget* parent)
     setGeometry(TwipsRect(2640, 1845, kInnerWidth, kInnerHeight));
     setFixedSize(size());
 
+    const auto topDown = TopDown();
     QWidget* previous = nullptr;
-    for (const std::size_t index : TopDown()) {
+    for (const std::size_t index : topDown) {
         QCheckBox* box = MakeBox(this, kCategories[index], flags_);
         if (previous != nullptr)
             setTabOrder(previous, box);
@@ -73,7 +74,7 @@ SelectCat::SelectCat(CategoryFlags& flags, QWidget* parent)
     connect(cmdOK_, &QPushButton::clicked, this, &SelectCat::OkPressed);
 
     setTabOrder(previous, cmdOK_);
-    boxes_[TopDown().front()]->setFocus();
+    boxes_[topDown.front()]->setFocus();
 }
 
 void SelectCat::keyPressEvent(QKeyEvent* event) {
