@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "phrases/data_paths.h"
+#include "storage/data_paths.h"
 
 // The game's three sound cues, each a wave file in the program directory.
 enum class Cue {
