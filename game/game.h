@@ -13,9 +13,9 @@
 #include "game/phrase_board.h"
 #include "game/phrase_source.h"
 #include "phrases/category_flags.h"
-#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
 #include "sound/cues.h"
+#include "storage/data_paths.h"
 
 // The game flow of the main window: start-up, New Game, setting up puzzles, applying guesses,
 // counting misses, scoring and the game over. It reaches the window only through GameView.

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "phrases/category_flags.h"
-#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
+#include "storage/data_paths.h"
 
 class ScafflePhrase;
 

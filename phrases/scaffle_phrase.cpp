@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "phrases/categories.h"
-#include "phrases/read_only_file.h"
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
+#include "storage/read_only_file.h"
 
 namespace {
 

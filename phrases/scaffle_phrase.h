@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "phrases/category_flags.h"
-#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
+#include "storage/data_paths.h"
 
 // A data file that cannot serve a pick. what() names the file (and the record where one is at
 // fault) and the problem, in words for the player.

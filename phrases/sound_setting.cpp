@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "phrases/file_replace.h"
-#include "phrases/read_only_file.h"
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
+#include "storage/file_replace.h"
+#include "storage/folder_write.h"
+#include "storage/read_only_file.h"
 
 bool SoundSettingIsOn(std::string_view strippedSetting) {
     return strippedSetting == "On" || strippedSetting.empty();
@@ -86,18 +87,6 @@ std::optional<std::string> SaveTarget(const std::string& path, const SaveTargetA
     return std::nullopt;
 }
 
-// Whether target is still the file that was read (or, for a first copy, still not there).
-std::optional<std::string> StillTheFileRead(const std::string& target, bool firstOwnCopy,
-                                            const ReadForSave& read) {
-    struct stat status {};
-    const bool present = ::lstat(target.c_str(), &status) == 0;
-    if (firstOwnCopy ? !present
-                     : present && S_ISREG(status.st_mode) && status.st_dev == read.device &&
-                           status.st_ino == read.inode)
-        return std::nullopt;
-    return std::string("another program replaced the file while it was being saved");
-}
-
 }  // namespace
 
 SaveTargetAtStart NoteSaveTarget(const DataPaths& paths) {
@@ -128,6 +117,7 @@ std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsO
     if (const auto& problem = paths.SaveProblem())
         return failure(*problem);
     const std::string folder = std::filesystem::path(path).parent_path().string();
+    FolderWrite write;
     ReadForSave read;
     struct stat folderStatus {};
     if (paths.PlayerDir() && ::stat(folder.c_str(), &folderStatus) != 0) {
@@ -135,13 +125,12 @@ std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsO
         // file that can be copied.
         if (const auto problem = ReadCategoryForSave(paths.CategoryFile(), true, read))
             return failure(*problem);
-        if (const auto problem = MakeFolders(folder))
+        if (const auto problem = write.MakePrivateFolders(folder))
             return failure(*problem);
     }
     // From the read to the rename no other writer changes the folder.
-    FolderLock lock;
-    if (const auto problem = lock.Take(folder))
-        return failure(*problem);
+    if (const auto problem = write.Lock(folder))
+        return failure(*problem == kFolderBusy ? std::string(kSaveFolderBusy) : *problem);
 
     const std::string source = paths.CategoryFile();
     const bool firstOwnCopy = path != source;
@@ -161,17 +150,17 @@ std::optional<std::string> SaveSoundSetting(const DataPaths& paths, bool soundsO
     // The new file would take the old one's place even where the player made it read-only.
     if (!firstOwnCopy && ::access(target.c_str(), W_OK) != 0 && errno == EACCES)
         return failure("the file is read-only");
-    StagedFile staged;
-    if (const auto problem = StageFile(target, read.content, read.permissions, staged))
+    // A first copy is made only while there is still none.
+    if (firstOwnCopy)
+        write.NoteMissing(target);
+    else
+        write.NoteRead(target, read.device, read.inode);
+    if (const auto problem = write.Stage(target, read.content, read.permissions))
         return failure(*problem);
-    if (const auto problem = StillTheFileRead(target, firstOwnCopy, read)) {
-        DiscardStaged(staged);
-        return failure(*problem);
+    if (const auto problem = write.Commit()) {
+        return failure(problem->step == FolderWrite::Failure::Step::Check
+                           ? "another program replaced the file while it was being saved"
+                           : problem->problem);
     }
-    if (const auto problem = PutInPlace(staged)) {
-        DiscardStaged(staged);
-        return failure(*problem);
-    }
-    SyncFolder(std::filesystem::path(target).parent_path().string());
     return std::nullopt;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "phrases/data_paths.h"
 #include "sound/cue_list.h"
+#include "storage/data_paths.h"
 
 // Every cue, in the order of sound/cues.list.
 inline constexpr std::array<Cue, kCueCount> kCues = [] {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "phrases/data_paths.h"
 #include "sound/wave_player_module.h"
+#include "storage/data_paths.h"
 
 ModuleWavePlayer::ModuleWavePlayer(std::string modulePath) : modulePath_(std::move(modulePath)) {}
 

@@ -8,7 +8,7 @@
 #include "game/phrase_source.h"
 #include "phrases/category_flags.h"
 #include "phrases/clock_random.h"
-#include "phrases/data_paths.h"
+#include "storage/data_paths.h"
 #include "ui/art_resources.h"
 #include "ui/command_line.h"
 #include "ui/fault_guard.h"

@@ -214,6 +214,11 @@ void Main::BuildMenus() {
     // Checking the item toggles the mark, which is SoundsOn itself.
     mnuSounds_->setCheckable(true);
     mnuSounds_->setChecked(true);
+    // Any change but the one start-up makes is the player's.
+    connect(mnuSounds_, &QAction::toggled, this, [this] {
+        if (!settingSoundsFromFile_)
+            soundsChangedByPlayer_ = true;
+    });
 
     QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -331,9 +336,13 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
 void Main::ExitCommand() {
     // Nothing may run on while the program ends, not even behind the message below.
     tmrGameOver_->stop();
-    // The reason already says that the setting could not be saved, and where.
-    if (const auto failure = SaveSoundSetting(paths_, SoundsOn(), saveTarget_))
-        ShowMessageBox(this, *failure, MessageStyle::OkOnlyCritical, "Scaffle 95");
+    // A game whose player left Sounds alone leaves the file as it is: another game may have
+    // changed it since this one read it. The reason already says that the setting could not be
+    // saved, and where.
+    if (soundsChangedByPlayer_) {
+        if (const auto failure = SaveSoundSetting(paths_, SoundsOn(), saveTarget_))
+            ShowMessageBox(this, *failure, MessageStyle::OkOnlyCritical, "Scaffle 95");
+    }
     endProgram_();
 }
 
@@ -436,7 +445,9 @@ bool Main::SoundsOn() const {
 }
 
 void Main::SetSoundsOn(bool on) {
+    settingSoundsFromFile_ = true;
     mnuSounds_->setChecked(on);
+    settingSoundsFromFile_ = false;
 }
 
 void Main::PlayWave(const std::string& path) {

@@ -11,9 +11,9 @@
 
 #include "game/game.h"
 #include "game/game_view.h"
-#include "phrases/data_paths.h"
 #include "phrases/sound_setting.h"
 #include "sound/play_wave.h"
+#include "storage/data_paths.h"
 
 class BoardCanvas;
 class ClickLabel;
@@ -106,6 +106,9 @@ class Main : public QMainWindow, public GameView {
     QTimer* tmrGameOver_ = nullptr;
     std::array<ClickLabel*, 26> lblLetter_{};
     QAction* mnuSounds_ = nullptr;
+    // Whether the player changed Sounds in this run, which alone makes Exit save it.
+    bool soundsChangedByPlayer_ = false;
+    bool settingSoundsFromFile_ = false;
 
     // What the game last asked of the category line; the palette's text colour until then.
     std::optional<PaletteColour> categoryColour_;

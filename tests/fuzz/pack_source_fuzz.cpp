@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "phrases/category_flags.h"
-#include "phrases/data_paths.h"
 #include "phrases/random_source.h"
 #include "phrases/records.h"
 #include "phrases/scaffle_phrase.h"
 #include "phrases/text_encoding.h"
+#include "storage/data_paths.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/data_files.h"
 #include "tools/scaffle_pack/commands.h"

@@ -5,10 +5,10 @@
 // file), then the category file.
 #include <filesystem>
 
-#include "phrases/data_paths.h"
 #include "phrases/records.h"
 #include "phrases/scaffle_phrase.h"
 #include "phrases/sound_setting.h"
+#include "storage/data_paths.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/data_files.h"
 

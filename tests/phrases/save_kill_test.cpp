@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "phrases/data_paths.h"
 #include "phrases/sound_setting.h"
+#include "storage/data_paths.h"
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
 

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "phrases/file_replace.h"
 #include "phrases/scaffle_phrase.h"
+#include "storage/file_replace.h"
+#include "storage/folder_lock.h"
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -302,6 +303,34 @@ TEST(SaveSoundSettingTest, LayeredSaveCopiesTheShippedFileIntoANewPrivateFolder)
     EXPECT_TRUE(LoadSoundSetting(paths));
 }
 
+// A program folder its owner may write but not list cannot be locked, so the setting goes to
+// the player's own folder; the next start reads it there.
+TEST(SaveSoundSettingTest, ProgramFolderThatMayNotBeListedIsSavedInThePlayersFolder) {
+    TempDir program;
+    TempDir base;
+    const std::string shipped = ThreeRecords("On");
+    WriteBytes(program.File("sfcat.sfc"), shipped);
+    Unprivileged::Own(program.Path());
+    Unprivileged::Own(program.File("sfcat.sfc"));
+    Unprivileged::Own(base.Path());
+    ::chmod(program.Path().c_str(), 0311);
+    const std::string playerDir = base.File("data/scaffle95");
+    const std::string said = Unprivileged::Run([&] {
+        const DataPaths paths = DataPaths::ForGame(program.Path(), playerDir);
+        const auto failure = SaveSoundSetting(paths, false);
+        if (failure)
+            return *failure;
+        return std::string(LoadSoundSetting(DataPaths::ForGame(program.Path(), playerDir))
+                               ? "saved, read as on"
+                               : "saved, read as off");
+    });
+    ::chmod(program.Path().c_str(), 0755);
+    EXPECT_EQ(said, "saved, read as off");
+    EXPECT_EQ(ReadBytes(program.File("sfcat.sfc")), shipped);
+    EXPECT_EQ(ReadBytes(playerDir + "/sfcat.sfc"), ThreeRecords("Off"));
+    EXPECT_EQ(program.Names(), std::vector<std::string>{"sfcat.sfc"});
+}
+
 // "Off" already stored in the program directory still makes the player's own copy.
 TEST(SaveSoundSettingTest, LayeredSaveOfAnUnchangedSettingStillMakesThePlayersCopy) {
     TempDir program;
@@ -484,15 +513,18 @@ INSTANTIATE_TEST_SUITE_P(
             std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// While another writer holds the folder's lock, the save waits a bounded time, then says so.
+// While another writer holds the folder's lock, the save waits a bounded time, then says what
+// became of the setting: the game ends after the box, so there is nothing to try again.
 TEST(SaveSoundSettingTest, FolderHeldByAnotherWriterIsReportedAndTheFileLeftAsItWas) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), ThreeRecords("On"));
     FolderLock other;
     ASSERT_EQ(other.Take(dir.Path()), std::nullopt);
     const auto failure = SaveSoundSetting(dir.Path(), false);
-    EXPECT_EQ(failure, "Could not save the sound setting in " + dir.File("sfcat.sfc") + ": " +
-                           std::string(kFolderBusy) + ".");
+    EXPECT_EQ(failure, "Could not save the sound setting in " + dir.File("sfcat.sfc") +
+                           ": another program kept this folder busy for as long as the game "
+                           "could wait, so the setting was not saved; set Sounds again the next "
+                           "time you play.");
     EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), ThreeRecords("On"));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
     other.Release();

@@ -17,9 +17,10 @@
 #include <optional>
 #include <string>
 
-#include "phrases/data_paths.h"
-#include "phrases/file_replace.h"
 #include "phrases/sound_setting.h"
+#include "storage/data_paths.h"
+#include "storage/file_replace.h"
+#include "storage/folder_lock.h"
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/pack_fixture.h"
@@ -174,6 +175,7 @@ struct RaceCase {
     std::function<Writer(const RaceScene&)> second;  // runs while the first is held
     long records;                                    // afterwards
     std::string setting;                             // afterwards
+    std::string_view busy;                           // what the second says
 };
 
 void PrintTo(const RaceCase& c, std::ostream* os) {
@@ -190,7 +192,7 @@ TEST_P(FolderRaceTest, TheSecondWriterSaysTheFolderIsBusyAndChangesNothing) {
     ASSERT_TRUE(first.WaitUntilHeld());
     const auto before = Snapshot(scene.program.Path());
 
-    EXPECT_THAT(GetParam().second(scene)(), HasSubstr(std::string(kFolderBusy)));
+    EXPECT_THAT(GetParam().second(scene)(), HasSubstr(std::string(GetParam().busy)));
     EXPECT_EQ(Snapshot(scene.program.Path()), before);
 
     first.Release();
@@ -213,10 +215,11 @@ TEST_P(FolderRaceTest, TheSecondWriterWaitsAndKeepsTheFirstOnesChange) {
     EXPECT_EQ(scene.Setting(), "Off");
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, FolderRaceTest,
-                         testing::Values(RaceCase{"SaveThenBuild", SaveOff, Build, 5, "Off"},
-                                         RaceCase{"BuildThenSave", Build, SaveOff, 6, "On "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Writers, FolderRaceTest,
+    testing::Values(RaceCase{"SaveThenBuild", SaveOff, Build, 5, "Off", kFolderBusy},
+                    RaceCase{"BuildThenSave", Build, SaveOff, 6, "On ", kSaveFolderBusy}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Two games exiting at once: the second save waits for the first or says the folder is busy;
 // the temporary of the one held is never taken for a leftover.
@@ -228,7 +231,7 @@ TEST(FolderRaceTest, TwoSavesAtOnceNeitherRemovesTheOthersTemporary) {
     const auto second = SaveSoundSetting(scene.program.Path(), true);
     EXPECT_THAT(Said(second),
                 HasSubstr("Could not save the sound setting in " + scene.program.File("sfcat.sfc") +
-                          ": " + std::string(kFolderBusy)));
+                          ": " + std::string(kSaveFolderBusy)));
     EXPECT_EQ(Snapshot(scene.program.Path()), before);
     first.Release();
     EXPECT_EQ(first.Finish(), "done");

@@ -18,6 +18,7 @@
 #include "modal_watch.h"
 #include "phrases/records.h"
 #include "program_dir.h"
+#include "tests/support/data_files.h"
 #include "ui/board_canvas.h"
 #include "ui/main_window.h"
 #include "ui/readable_colour.h"
@@ -876,6 +877,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, MainExitTest, ::testing::Values(true, false),
 
 TEST_F(MainTest, ExitWhoseSaveFailsSaysSoAndStillEnds) {
     Start();
+    // Only a setting the player changed is saved.
+    Action("mnuSounds")->trigger();
     dir_.RemoveFile("sfcat.sfc");
     ShownMessage shown;
     int endedWhenShown = -1;
@@ -899,6 +902,50 @@ TEST_F(MainTest, ExitWhoseSaveFailsSaysSoAndStillEnds) {
     EXPECT_EQ(endedWhenShown, 0);
     EXPECT_EQ(ended_, 1);
 }
+
+// Another game of the same player may save its change while this one runs: what this one
+// read at start is no choice of its player's, so Exit saves only what its player changed.
+struct ExitAfterAnotherGameCase {
+    const char* name;
+    std::vector<Qt::Key> keys;  // pressed with Ctrl before Exit
+    std::string stored;         // in the file afterwards
+};
+
+class MainExitAfterAnotherGameTest
+    : public MainTest,
+      public ::testing::WithParamInterface<ExitAfterAnotherGameCase> {};
+
+TEST_P(MainExitAfterAnotherGameTest, ExitSavesOnlyASettingThePlayerChanged) {
+    Start();
+    ASSERT_FALSE(main_->SoundsOn());
+    // The other game turns Sounds on and exits.
+    std::string changed = dir_.ReadFile("sfcat.sfc");
+    changed.replace(90, 100, "On" + std::string(98, ' '));
+    WriteBytes(dir_.Path() + "/sfcat.sfc", changed);
+    int boxes = 0;
+    WhenModalOpens(QStringLiteral("MessageBox"), [&boxes](QWidget* widget) {
+        ++boxes;
+        qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    });
+    for (const Qt::Key key : GetParam().keys)
+        QTest::keyClick(main_.get(), key, Qt::ControlModifier);
+    Action("mnuFileExit")->trigger();
+    EXPECT_EQ(ended_, 1);
+    EXPECT_EQ(boxes, 0);
+    const std::string after = dir_.ReadFile("sfcat.sfc");
+    EXPECT_EQ(after.substr(0, 90), changed.substr(0, 90));
+    EXPECT_EQ(after.substr(90),
+              GetParam().stored + std::string(100 - GetParam().stored.size(), ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, MainExitAfterAnotherGameTest,
+    ::testing::Values(
+        ExitAfterAnotherGameCase{"Untouched", {}, "On"},
+        ExitAfterAnotherGameCase{"TurnedOn", {Qt::Key_S}, "On"},
+        // Turned back to how this game found it: the player's last word is still "Off".
+        ExitAfterAnotherGameCase{"TurnedOnAndOffAgain", {Qt::Key_S, Qt::Key_S}, "Off"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainTest, ExitStopsTheGameOverTimer) {
     Start();

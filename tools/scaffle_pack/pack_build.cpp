@@ -11,11 +11,12 @@
 #include <set>
 
 #include "phrases/categories.h"
-#include "phrases/file_replace.h"
-#include "phrases/phrase_file_name.h"
 #include "phrases/records.h"
 #include "phrases/sound_setting.h"
 #include "phrases/text_encoding.h"
+#include "storage/file_replace.h"
+#include "storage/folder_write.h"
+#include "storage/phrase_file_name.h"
 #include "tools/scaffle_pack/near_name.h"
 #include "tools/scaffle_pack/pack_files.h"
 #include "tools/scaffle_pack/phrase_warnings.h"
@@ -432,26 +433,6 @@ Finding ErrorAt(const std::string& path, std::string message) {
     return {Severity::Error, path, 0, 0, std::move(message), 0};
 }
 
-// The folders a build made, so that a build that writes nothing leaves none behind.
-class MadeFolders {
-  public:
-    std::optional<std::string> Make(const std::string& folder) {
-        const int error = MakeFolderSteps(folder, 0777, &made_);
-        if (error != 0)
-            return std::string(std::strerror(error));
-        return std::nullopt;
-    }
-    void RemoveAll() {
-        std::error_code error;
-        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-            fs::remove(*it, error);
-        made_.clear();
-    }
-
-  private:
-    std::vector<std::string> made_;
-};
-
 // Phase 4a: the program folder itself, before it is made: no file, not the source folder.
 std::optional<Finding> TargetFolderProblem(const std::string& directory,
                                            const std::string& sourceDir) {
@@ -562,51 +543,6 @@ std::vector<std::pair<std::string, std::string>> PackBytes(const PackPlan& plan,
     return files;
 }
 
-// Phase 5: every file written to a temporary beside its place and synced; on failure nothing
-// is left behind, not even the folders made.
-std::optional<Finding> StageAll(const std::vector<std::pair<std::string, std::string>>& files,
-                                MadeFolders& folders, std::vector<StagedFile>& staged) {
-    auto discardAll = [&] {
-        for (auto& file : staged)
-            DiscardStaged(file);
-        staged.clear();
-        folders.RemoveAll();
-    };
-    for (const auto& [path, bytes] : files) {
-        if (auto problem = folders.Make(fs::path(path).parent_path().string())) {
-            discardAll();
-            return ErrorAt(path,
-                           "cannot create its folder: " + *problem + "; nothing was replaced");
-        }
-        StagedFile file;
-        if (auto problem = StageFile(path, bytes, NewFilePermissions(), file)) {
-            discardAll();
-            return ErrorAt(path, "cannot be written: " + *problem + "; nothing was replaced");
-        }
-        staged.push_back(std::move(file));
-    }
-    return std::nullopt;
-}
-
-// Phase 6: the renames, the category file last; replaced names those done when one fails.
-std::optional<Finding> PutAllInPlace(std::vector<StagedFile>& staged,
-                                     std::vector<std::string>& replaced) {
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (auto problem = PutInPlace(staged[i])) {
-            for (std::size_t j = i; j < staged.size(); ++j)
-                DiscardStaged(staged[j]);
-            std::string message = "cannot be replaced: " + *problem + "; ";
-            message += replaced.empty()
-                           ? "nothing was replaced"
-                           : "already replaced: " + JoinedNames(replaced) + "; " +
-                                 std::string(kCategoryFileName) + " is still the old one";
-            return ErrorAt(staged[i].Path(), std::move(message));
-        }
-        replaced.push_back(staged[i].Path());
-    }
-    return std::nullopt;
-}
-
 // What killed builds left beside the files the old category file named; staging removes those
 // of the files this build writes.
 void RemoveLeftoversOfPackThere(const DataPaths& paths, const PackThere& there) {
@@ -617,48 +553,61 @@ void RemoveLeftoversOfPackThere(const DataPaths& paths, const PackThere& there) 
     }
 }
 
-// The build once the sources are planned: made, locked, checked, staged, put in place.
+// Why a build could not begin to replace the files, as the build reports it.
+std::string NothingReplaced(std::string problem) {
+    return problem + "; nothing was replaced";
+}
+
+// Phase 6: a rename failed; replaced names those done before it.
+Finding RenameFailure(const FolderWrite::Failure& failure) {
+    std::string message = "cannot be replaced: " + failure.problem + "; ";
+    message += failure.replaced.empty()
+                   ? "nothing was replaced"
+                   : "already replaced: " + JoinedNames(failure.replaced) + "; " +
+                         std::string(kCategoryFileName) + " is still the old one";
+    return ErrorAt(failure.path, std::move(message));
+}
+
+// The build once the sources are planned: one write into the program folder, which says only
+// what goes where; the write makes, locks, stages and puts in place, and undoes what it made
+// when the build stops before its renames.
 std::optional<Finding> WritePack(const std::string& sourceDir, const std::string& directory,
                                  BuildOutcome& outcome) {
     if (auto problem = TargetFolderProblem(directory, sourceDir))
         return problem;
     outcome.soundSetting = "On";
-    MadeFolders folders;
-    if (auto problem = folders.Make(directory))
-        return ErrorAt(directory, "cannot create the folder: " + *problem);
+    FolderWrite write;
+    if (const int error = write.MakeFolders(directory, 0777))
+        return ErrorAt(directory, "cannot create the folder: " + std::string(std::strerror(error)));
     // From before the old pack is read until the last rename, no other writer changes the folder.
-    FolderLock lock;
-    if (auto problem = lock.Take(directory)) {
-        folders.RemoveAll();
+    if (auto problem = write.Lock(directory))
         return ErrorAt(directory, std::move(*problem));
-    }
     const DataPaths paths(directory);
     PackThere there;
-    if (auto problem = ReadPackThere(paths.CategoryFile(), there)) {
-        folders.RemoveAll();
+    if (auto problem = ReadPackThere(paths.CategoryFile(), there))
         return problem;
-    }
     outcome.soundSetting = there.soundSetting;
     outcome.settingKept = there.settingKept;
     auto refusals = TargetRefusals(outcome.plan, paths, directory, sourceDir, there);
     if (!refusals.empty()) {
-        folders.RemoveAll();
         outcome.findings.insert(outcome.findings.end(), refusals.begin(), refusals.end() - 1);
         return refusals.back();
     }
 
-    const auto files = PackBytes(outcome.plan, paths, outcome.soundSetting);
     RemoveLeftoversOfPackThere(paths, there);
-    std::vector<StagedFile> staged;
-    if (auto problem = StageAll(files, folders, staged))
-        return problem;
-    if (auto problem = PutAllInPlace(staged, outcome.replaced))
-        return problem;
-    std::set<std::string> written;
-    for (const auto& [path, bytes] : files)
-        written.insert(fs::path(path).parent_path().string());
-    for (const auto& folder : written)
-        SyncFolder(folder);
+    // Phase 5: every file written beside its place and synced, the category file last.
+    for (const auto& [path, bytes] : PackBytes(outcome.plan, paths, outcome.soundSetting)) {
+        if (const int error = write.MakeFolders(fs::path(path).parent_path().string(), 0777)) {
+            return ErrorAt(path, NothingReplaced("cannot create its folder: " +
+                                                 std::string(std::strerror(error))));
+        }
+        if (auto problem = write.Stage(path, bytes, NewFilePermissions()))
+            return ErrorAt(path, NothingReplaced("cannot be written: " + *problem));
+    }
+    if (auto failure = write.Commit()) {
+        outcome.replaced = failure->replaced;
+        return RenameFailure(*failure);
+    }
     return std::nullopt;
 }
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "phrases/categories.h"
-#include "phrases/phrase_file_name.h"
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
+#include "storage/phrase_file_name.h"
 #include "tools/scaffle_pack/pack_build.h"
 #include "tools/scaffle_pack/pack_files.h"
 #include "tools/scaffle_pack/phrase_warnings.h"

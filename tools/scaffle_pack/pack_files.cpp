@@ -10,12 +10,12 @@
 #include <filesystem>
 
 #include "phrases/categories.h"
-#include "phrases/phrase_file_name.h"
-#include "phrases/read_only_file.h"
 #include "phrases/records.h"
 #include "phrases/text_encoding.h"
 #include "sound/cues.h"
 #include "sound/wave_player_module.h"
+#include "storage/phrase_file_name.h"
+#include "storage/read_only_file.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "phrases/data_paths.h"
+#include "storage/data_paths.h"
 
 // File access and names shared by the scaffle-pack commands.
 

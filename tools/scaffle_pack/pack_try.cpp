@@ -16,10 +16,10 @@
 #include <sstream>
 #include <vector>
 
-#include "phrases/file_replace.h"
 #include "phrases/text_encoding.h"
 #include "sound/cues.h"
 #include "sound/wave_player_module.h"
+#include "storage/file_replace.h"
 #include "tools/scaffle_pack/exit_codes.h"
 #include "tools/scaffle_pack/pack_build.h"
 #include "tools/scaffle_pack/pack_files.h"

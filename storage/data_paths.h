@@ -38,8 +38,8 @@ class DataPaths {
     DataPaths(std::string programDir, std::string playerDir);
 
     // What the game uses: the program directory alone when it is not an installed copy and
-    // the player may write it and its category file (or there is none), else with the
-    // per-player directory of the environment laid over it. Decided once, here.
+    // the player may read and write it and write its category file (or there is none), else
+    // with the per-player directory of the environment laid over it. Decided once, here.
     static DataPaths ForGame(std::string programDir);
     // The same with the per-player directory given; without one, nothing can be saved and
     // SaveProblem() says why.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "phrases/file_replace.h"
+#include "storage/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,12 +11,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -59,6 +57,16 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A file system without owners or modes (FAT, many FUSE mounts) refuses to change them; its
+// files all have what the mount gives them, so there is nothing to keep.
+bool OwnersUnsupported(int error) {
+    return error == ENOSYS || error == EOPNOTSUPP;
+}
+// A new file is its writer's own, so only such a file system refuses to change its mode.
+bool ModesUnsupported(int error) {
+    return OwnersUnsupported(error) || error == EPERM;
+}
+
 // Gives the new file at fd the owner and group of the file at path, when there is one: a save
 // by root or by a member of the file's group must not hand the file to them. When the owner
 // cannot be kept the file is left as it is, rather than taken from its owner.
@@ -69,7 +77,7 @@ std::optional<std::string> KeepOwner(const std::string& path, int fd) {
         return std::nullopt;
     if (old.st_uid == fresh.st_uid && old.st_gid == fresh.st_gid)
         return std::nullopt;
-    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || OwnersUnsupported(errno))
         return std::nullopt;
     if (old.st_uid != fresh.st_uid)
         return std::string("the file belongs to another user, and a save would take it from them");
@@ -184,7 +192,9 @@ std::optional<std::string> FillTemp(const std::string& path, int fd, std::string
     if (auto ownerProblem = KeepOwner(path, fd))
         return ownerProblem;
     // After the owner: a change of owner clears the set-id bits.
-    if (::fchmod(fd, permissions) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0)
+    if (::fchmod(fd, permissions) != 0 && !ModesUnsupported(errno))
+        return WriteProblem(errno);
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
         return WriteProblem(errno);
     return std::nullopt;
 }
@@ -337,55 +347,11 @@ int MakeFolderSteps(const std::string& path, mode_t mode, std::vector<std::strin
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
-std::optional<std::string> MakeFolders(const std::string& path) {
-    const int error = MakeFolderSteps(path, 0700);
+std::optional<std::string> MakeFolders(const std::string& path, std::vector<std::string>* made) {
+    const int error = MakeFolderSteps(path, 0700, made);
     if (error == ENOTDIR)
         return "the folder " + path + " could not be made: something else has its name";
     if (error != 0)
         return "the folder " + path + " could not be made: " + WriteProblem(error);
-    return std::nullopt;
-}
-
-FolderLock::~FolderLock() {
-    Release();
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-void FolderLock::Release() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-}
-
-std::optional<std::string> FolderLock::Take(const std::string& folder,
-                                            std::chrono::milliseconds wait) {
-    Release();
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return "the folder could not be opened to write into it" + Reason(errno);
-    const auto giveUp = std::chrono::steady_clock::now() + wait;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error != EWOULDBLOCK && error != EINTR) {
-            ::close(fd);
-            return "the folder could not be locked" + Reason(error);
-        }
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            ::close(fd);
-            return std::string(kFolderBusy);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    fd_ = fd;
     return std::nullopt;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "phrases/phrase_file_name.h"
+#include "storage/phrase_file_name.h"
 
 #include <algorithm>
 #include <filesystem>

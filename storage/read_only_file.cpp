@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "phrases/read_only_file.h"
+#include "storage/read_only_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "phrases/data_paths.h"
+#include "storage/data_paths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -199,6 +199,24 @@ TEST_F(ForGameTest, InstalledCopyGetsThePlayersDirectoryOverItWhoeverMayWriteIt)
     Unprivileged::Own(program.Path());
     Unprivileged::Own(program.File("sfcat.sfc"));
     EXPECT_EQ(LayerAsPlayer(program, dataHome), dataHome + "/scaffle95");
+}
+
+// A save locks the folder it writes into, which takes reading it: a folder its owner may write
+// but not list is saved beside, in the player's own folder, or the save problem says why not.
+TEST_F(ForGameTest, ProgramDirectoryThatMayBeWrittenButNotReadGetsThePlayersDirectoryOverIt) {
+    Unprivileged::Own(program.Path());
+    Unprivileged::Own(program.File("sfcat.sfc"));
+    ::chmod(program.Path().c_str(), 0311);
+    const std::string layer = LayerAsPlayer(program, dataHome);
+    const std::string problem = Unprivileged::Run([&] {
+        return DataPaths::ForGame(program.Path(), std::nullopt).SaveProblem().value_or("none");
+    });
+    ::chmod(program.Path().c_str(), 0755);
+    EXPECT_EQ(layer, dataHome + "/scaffle95");
+    EXPECT_EQ(problem,
+              "the game's folder may be written but not read, which a save needs, and there is no "
+              "folder of your own to save into (XDG_DATA_HOME and HOME are not absolute folder "
+              "names, and your account names no home folder)");
 }
 
 TEST_F(ForGameTest, WithoutAPlayersDirectoryNothingIsLaidOverAndTheSaveProblemSaysWhy) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "phrases/data_paths.h"
+#include "storage/data_paths.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "phrases/phrase_file_name.h"
+#include "storage/phrase_file_name.h"
 
 namespace {
 
@@ -22,14 +22,19 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Whether the player may write the program directory's category file, asked with the player's
-// real ids: both it and its folder must be writable, since a save replaces the file. A missing
-// category file leaves the folder to decide.
-bool PlayerMayWrite(const std::string& programDir) {
+// Why the player may not save into the program directory, asked with the player's real ids:
+// its category file and the folder must both be writable, since a save replaces the file, and
+// the folder readable, since every writer locks it (FolderLock), which takes reading it. A
+// missing category file leaves the folder to decide. Nothing when the player may.
+std::optional<std::string> WhyPlayerMayNotWrite(const std::string& programDir) {
     if (::access(programDir.c_str(), W_OK) != 0)
-        return false;
+        return "the game's folder may not be written";
+    if (::access(programDir.c_str(), R_OK) != 0)
+        return "the game's folder may be written but not read, which a save needs";
     const std::string categoryFile = InDir(programDir, kCategoryFileName);
-    return !Exists(categoryFile) || ::access(categoryFile.c_str(), W_OK) == 0;
+    if (Exists(categoryFile) && ::access(categoryFile.c_str(), W_OK) != 0)
+        return "the game's folder may not be written";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -64,14 +69,16 @@ DataPaths DataPaths::ForGame(std::string programDir) {
 
 DataPaths DataPaths::ForGame(std::string programDir, std::optional<std::string> playerDir) {
     const bool installed = Exists(InDir(programDir, kInstalledMarkerName));
-    if (!installed && PlayerMayWrite(programDir))
+    const auto mayNotWrite =
+        installed ? std::optional<std::string>("the game never changes its installed files")
+                  : WhyPlayerMayNotWrite(programDir);
+    if (!mayNotWrite)
         return DataPaths(std::move(programDir));
     if (playerDir)
         return DataPaths(std::move(programDir), std::move(*playerDir));
     DataPaths paths(std::move(programDir));
     paths.saveProblem_ =
-        std::string(installed ? "the game never changes its installed files"
-                              : "the game's folder may not be written") +
+        *mayNotWrite +
         ", and there is no folder of your own to save into (XDG_DATA_HOME and HOME are not "
         "absolute folder names, and your account names no home folder)";
     return paths;

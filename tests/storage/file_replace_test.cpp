@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "phrases/file_replace.h"
+#include "storage/file_replace.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/folder_lock.h"
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
 
