@@ -6,8 +6,11 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "phrases/text_encoding.h"
+#include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_run.h"
 #include "tools/scaffle_pack/pack_build.h"
@@ -110,17 +113,101 @@ TEST_F(ShippedPhrasesTest, MostThingsAreOfTwoToFourWords) {
     EXPECT_GE(named * 100, static_cast<long>(things.size()) * 60);
 }
 
-// An accented letter shows from the start and is not filled by its plain letter, so only names
-// of people that are spelt with one carry it.
-TEST_F(ShippedPhrasesTest, OnlyNamesOfPeopleHoldAccentedLetters) {
+// The board hides only A to Z. Any other letter (an accent, a ligature) shows from the start and
+// can never be guessed, so it hands over a letter and hides another. The letters of
+// Windows-1252 beyond ASCII; every other byte there is a sign, shown as it is.
+bool IsLetterOutsideAToZ(unsigned char c) {
+    return c == 0x83 || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C ||
+           c == 0x9E || c == 0x9F || c == 0xAA || c == 0xB5 || c == 0xBA ||
+           (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+bool HoldsALetterOutsideAToZ(const std::string& cp1252) {
+    return std::any_of(cp1252.begin(), cp1252.end(),
+                       [](char c) { return IsLetterOutsideAToZ(static_cast<unsigned char>(c)); });
+}
+
+long LettersToGuess(const std::string& cp1252) {
+    return std::count_if(cp1252.begin(), cp1252.end(),
+                         [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// The rule each phrase source states in its opening comment.
+const char* const kRuleLine =
+    "# Rule: an entry is known to most adults in both the US and the UK, under the same name.";
+
+// Whether the rule stands, as a line of its own, in the comment a source opens with, before its
+// first phrase.
+bool StatesTheRuleAtItsTop(const std::string& contents) {
+    std::istringstream text(contents);
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == kRuleLine)
+            return true;
+        const auto first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] != '#')
+            return false;
+    }
+    return false;
+}
+
+TEST(ShippedPhrasesRuleTest, LetterCheckTellsHiddenLettersFromShownSigns) {
+    struct Case {
+        const char* utf8;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"Beyonc\xC3\xA9", true},
+        {"Bj\xC3\xB6rk", true},
+        {"\xC5\x92uvre", true},
+        {"Gar\xC3\xA7on", true},
+        {"Gro\xC3\x9F", true},
+        {"Pel\xC3\xA9", true},
+        {"\xC3\x97 sign", false},
+        {"M*A*S*H", false},
+        {"That '70s Show", false},
+        {"Magnum, P.I.", false},
+        {"Mork & Mindy", false},
+        {"Jeopardy!", false},
+        {"Spider-Man: No Way Home", false},
+    };
+    for (const auto& c : cases) {
+        const auto cp1252 = Utf8ToCp1252(c.utf8);
+        ASSERT_TRUE(cp1252) << c.utf8;
+        EXPECT_EQ(HoldsALetterOutsideAToZ(*cp1252), c.outside) << c.utf8;
+    }
+}
+
+TEST(ShippedPhrasesRuleTest, RuleCountsOnlyInTheOpeningComment) {
+    const std::string rule = kRuleLine;
+    EXPECT_TRUE(StatesTheRuleAtItsTop("# Movies\r\n#\r\n" + rule + "\r\n\nJaws\r\n"));
+    EXPECT_TRUE(StatesTheRuleAtItsTop("\n  # Movies\n" + rule + "\n"));
+    EXPECT_FALSE(StatesTheRuleAtItsTop("# Movies\nJaws\n" + rule + "\n"));
+    EXPECT_FALSE(StatesTheRuleAtItsTop("# Movies, " + rule.substr(2) + "\nJaws\n"));
+    EXPECT_FALSE(StatesTheRuleAtItsTop(""));
+}
+
+TEST_F(ShippedPhrasesTest, NoPhraseHoldsALetterOutsideAToZ) {
     for (const auto& [category, phrases] : ByCategory()) {
-        if (category == "Person")
-            continue;
-        for (const auto& phrase : phrases) {
-            EXPECT_TRUE(std::none_of(phrase.begin(), phrase.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) >= 0xC0; }))
+        for (const auto& phrase : phrases)
+            EXPECT_FALSE(HoldsALetterOutsideAToZ(phrase))
                 << category << ": " << Cp1252ToUtf8(phrase);
-        }
+    }
+}
+
+// Long official titles give way to the names people say.
+TEST_F(ShippedPhrasesTest, NoPhraseHasMoreThan34Letters) {
+    for (const auto& phrase : All())
+        EXPECT_LE(LettersToGuess(phrase), 34) << Cp1252ToUtf8(phrase);
+}
+
+TEST_F(ShippedPhrasesTest, EverySourceStatesTheRuleAtItsTop) {
+    ASSERT_EQ(plan_.phraseFiles.size(), 5u);
+    for (const auto& file : plan_.phraseFiles) {
+        const std::string path = std::string(SCAFFLE_PHRASE_SOURCES) + "/" + file.name + ".txt";
+        EXPECT_TRUE(StatesTheRuleAtItsTop(ReadBytes(path)))
+            << path << " does not open with the line: " << kRuleLine;
     }
 }
 
@@ -130,7 +217,7 @@ TEST_F(ShippedPhrasesTest, NoPhraseIsLongerThan60Characters) {
         EXPECT_LE(phrase.size(), kLongPhraseCharacters) << phrase;
 }
 
-TEST_F(ShippedPhrasesTest, SomePhrasesHoldDigitsPunctuationAndAccents) {
+TEST_F(ShippedPhrasesTest, SomePhrasesHoldDigitsAndPunctuation) {
     const auto all = All();
     auto count = [&](auto holds) { return std::count_if(all.begin(), all.end(), holds); };
     auto holdsByte = [](auto test) {
@@ -143,7 +230,7 @@ TEST_F(ShippedPhrasesTest, SomePhrasesHoldDigitsPunctuationAndAccents) {
     EXPECT_GE(count(holdsByte([](unsigned char c) { return c == '\''; })), 3);
     EXPECT_GE(count(holdsByte([](unsigned char c) { return c == '-'; })), 3);
     EXPECT_GE(count(holdsByte([](unsigned char c) { return c == ':'; })), 3);
-    EXPECT_GE(count(holdsByte([](unsigned char c) { return c >= 0xC0; })), 3);
+    EXPECT_GE(count(holdsByte([](unsigned char c) { return c == '&'; })), 3);
 }
 
 }  // namespace
