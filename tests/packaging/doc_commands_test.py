@@ -255,9 +255,12 @@ class Checks:
             passed(self.where, f"the source folder is no git checkout, nothing to clone: {command}")
             self.state["cwd"] = str(self.runner.source)
             return True
+        # The folder under test may belong to someone else, as when a player tests a checkout
+        # made by root; it stands in for the clone address, so git may trust it.
+        trusting = "git -c safe.directory='*'"
         return self.runner.expect(
-            self.where, f"git -c safe.directory='*' clone -q {shlex.quote(str(self.runner.source))} "
-            f"{shlex.quote(into)}",
+            self.where, f"{trusting} clone -q -u \"{trusting} upload-pack\" "
+            f"{shlex.quote(str(self.runner.source))} {shlex.quote(into)}",
             self.state["cwd"], how="cloned from the source folder, URL being a placeholder"
         ) is not None
 
