@@ -15,7 +15,8 @@ Some commands cannot run as written inside the suite; CHECKED_OTHERWISE below sa
 kind is checked instead, and why.
 
 A list of exit statuses after "<!-- exit-status: PROGRAM [COMMAND] -->" must name the same
-statuses as that program's --help (of that command) and its manual page.
+statuses as that program's --help (of that command) and its manual page, and every relative
+link must lead to a file and heading that are there.
 """
 
 import os
@@ -438,6 +439,26 @@ def check_exit_statuses(source, build, document):
                 passed(where, f"the exit statuses of {name} are those of {origin}")
 
 
+def slug(heading):
+    return re.sub(r"[^\w\- ]", "", heading.strip().lower()).replace(" ", "-")
+
+
+def check_links(document):
+    """Every relative link leads to a file there, and its #anchor to a heading of it."""
+    for number, line in enumerate(document.lines, 1):
+        for target in re.findall(r"\]\(([^)\s]+)\)", line):
+            if re.match(r"^[a-z]+:", target):
+                continue
+            path, _, anchor = target.partition("#")
+            linked = (document.path.parent / path).resolve() if path else document.path
+            where = f"{document.relative}:{number}"
+            if not linked.is_file():
+                fail(where, f"the link {target} leads to no file")
+            elif anchor and anchor not in {
+                    slug(h) for h in re.findall(r"^#+ (.*)$", linked.read_text(), re.M)}:
+                fail(where, f"the link {target} leads to no heading of {path or 'this page'}")
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -459,6 +480,7 @@ def main():
                         commands += 1
                         check_command(runner, where, command, comment, state)
             check_exit_statuses(source, build, document)
+            check_links(document)
     if commands == 0:
         fail("documents", "no sh block found")
     if failures:
