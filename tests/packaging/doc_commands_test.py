@@ -122,6 +122,9 @@ class Runner:
                         QT_QPA_PLATFORM="offscreen", SDL_AUDIODRIVER="dummy")
         self.views = 0
         self.valgrind_program = None
+        cache = (build / "CMakeCache.txt").read_text(encoding="utf-8", errors="replace")
+        # Timings under the sanitizers would measure the sanitizers: such a tree has no bench/.
+        self.benchmarks_built = "SCAFFLE_SANITIZE:BOOL=ON" not in cache
 
     def fresh_view(self):
         """A copy of the source folder made of links, with build/ the tree under test; its
@@ -306,14 +309,26 @@ class Checks:
                                   how="interactive: try --help") is not None
 
     def bench_help(self, command, status):
+        if command.startswith("build/") and self.no_benchmarks(command):
+            return True
         return self.runner.expect(self.where, command + " --help", self.state["cwd"],
                                   how="a measurement: --help") is not None
 
+    def no_benchmarks(self, command):
+        if self.runner.benchmarks_built:
+            return False
+        passed(self.where, f"a measurement, and a sanitizer tree builds no benchmarks: {command}")
+        return True
+
     def short_session(self, command, status):
+        if self.no_benchmarks(command):
+            return True
         return self.runner.expect(self.where, command + " 101", self.state["cwd"],
                                   how="a measurement: a short run") is not None
 
     def valgrind(self, command, status):
+        if self.no_benchmarks(command):
+            return True
         words = shlex.split(command)
         program = Path(self.state["cwd"]) / words[-1]
         self.runner.valgrind_program = program
@@ -328,6 +343,8 @@ class Checks:
         return True
 
     def callgrind_annotate(self, command, status):
+        if self.no_benchmarks(command):
+            return True
         match = re.search(r"grep '([^']*)'", command)
         program = self.runner.valgrind_program
         if match is None or program is None:
@@ -340,9 +357,12 @@ class Checks:
         return True
 
     def defines(self, program, name):
-        symbols = subprocess.run(["nm", "-C", str(program)], stdout=subprocess.PIPE, text=True,
-                                 check=True).stdout
-        if name not in symbols:
+        listed = subprocess.run(["nm", "-C", str(program)], stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
+        if listed.returncode != 0:
+            fail(self.where, f"cannot list the functions of {program}: {listed.stdout}")
+            return False
+        if name not in listed.stdout:
             fail(self.where, f"{program} defines no function named like {name}")
             return False
         return True
