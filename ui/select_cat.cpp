@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "phrases/categories.h"
+#include "ui/dialog_frame.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -29,15 +30,13 @@ std::int16_t FlagOf(const QCheckBox* box) {
 
 }  // namespace
 
-SelectCat::SelectCat(CategoryFlags& flags, QWidget* parent)
-    : QDialog(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      flags_(flags) {
+SelectCat::SelectCat(CategoryFlags& flags, QWidget* parent) : QDialog(parent), flags_(flags) {
     setObjectName(QStringLiteral("SelectCat"));
     setWindowTitle(QStringLiteral("Select Categories"));
     setFont(DialogFont());
     setGeometry(TwipsRect(2640, 1845, 2040, 2730));
     setFixedSize(size());
+    SetDialogFrame(*this, DialogFrame::FixedToolWindow);
 
     chkMovie_ =
         MakeBox(this, "chkMovie", &CategoryFlags::CatMovie, TwipsRect(300, 420, 1935, 255), flags_);
