@@ -214,17 +214,23 @@ find_toplevel() {
 }
 
 weston_keys() {
-    timeout 10 xdotool windowfocus --sync "$compositor" 2>/dev/null || true
     xdotool key --delay 100 "$@"
 }
 
-# Opens a dialog with the keys "${@:2}" and checks it is a fixed-size child of the main window.
+# Opens a dialog with the menu chord $2 and the item's key $3, and checks it is a fixed-size
+# child of the main window.
 weston_dialog() {
     local caption=$1 sizes
     local before
     before=$(wc -l <"$work/wayland.log")
-    weston_keys "${@:2}"
-    what="the keys ${*:2} make a toplevel \"$caption\""
+    # weston grants a menu its grab only for the latest key event: the keys stay down until
+    # the menu is shown.
+    xdotool keydown alt keydown "${2#alt+}"
+    what="the keys $2 open a menu"
+    wait_until 10 logged_after "$before" "xdg_popup@[0-9]+\\.configure\\("
+    xdotool keyup "${2#alt+}" keyup alt
+    weston_keys "$3"
+    what="the keys $2 $3 make a toplevel \"$caption\""
     wait_until 10 find_toplevel "$caption" "$before"
     grep -q "xdg_toplevel@$toplevel\\.set_parent(xdg_toplevel@$main_toplevel)" "$work/wayland.log" ||
         fail "\"$caption\" is not a child of the main window"
@@ -258,6 +264,8 @@ run_weston() {
     wait_until 20 test -S "$XDG_RUNTIME_DIR/$socket"
     compositor=$(timeout 20 xdotool search --sync --class '^weston' 2>/dev/null | head -n 1) ||
         fail "weston showed no window"
+    # Keys typed on the X server go to the compositor, which hands them to its focused window.
+    timeout 10 xdotool windowfocus --sync "$compositor" || fail "weston's window took no focus"
 
     WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
         "$work/scaffle95" >"$work/game.log" 2>"$work/wayland.log" &
@@ -267,6 +275,23 @@ run_weston() {
     main_toplevel=$toplevel
     what="the main window takes the keyboard"
     wait_until 20 logged_after "$at" "wl_keyboard@[0-9]+\\.enter\\("
+    # weston lets a menu open only with the pointer over the window, which it placed where
+    # it liked: the pointer goes over the screen until the window says it is over it.
+    local x y found="" _try
+    for y in 384 200 600 100 700; do
+        for x in 512 250 770 100 920; do
+            at=$(wc -l <"$work/wayland.log")
+            xdotool mousemove "$x" "$y"
+            for _try in 1 2 3 4 5; do
+                if logged_after "$at" "wl_pointer@[0-9]+\\.(enter|motion)\\("; then
+                    found="$x,$y"
+                    break 3
+                fi
+                sleep 0.1
+            done
+        done
+    done
+    [ -n "$found" ] || fail "the pointer found the main window nowhere on the screen"
 
     weston_dialog "About Scaffle 95" alt+h a
     screenshot about
