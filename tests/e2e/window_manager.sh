@@ -28,7 +28,7 @@ case "$manager" in openbox | metacity | weston) ;; *) echo "$usage" >&2; exit 2 
 source "$(dirname "$0")/own_session_bus.sh"
 # shellcheck source=own_display.sh
 source "$(dirname "$0")/own_display.sh"
-require_tools Xvfb xdotool xprop xwininfo "$manager"
+require_tools Xvfb xdotool xprop xwininfo xev "$manager"
 [ -z "${SCAFFLE_SCREENSHOT_DIR:-}" ] || require_tools import
 
 # Nothing of the caller's desktop: a home, settings and runtime folder of the test's own.
@@ -74,6 +74,12 @@ activate_main() {
     timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
     what="the main window is the active one"
     wait_until 10 is_active "$window"
+}
+
+# Sets a property of the test's own on $1 and tells whether the xev log $2 shows it.
+probe_seen() {
+    xprop -id "$1" -f _SCAFFLE_TEST_PROBE 8s -set _SCAFFLE_TEST_PROBE watching
+    grep -q _SCAFFLE_TEST_PROBE "$2"
 }
 
 # Whether the comma-separated atom list of $1 holds the atom $2.
@@ -126,20 +132,21 @@ check_frame() {
     fi
     if holds "$actions" _NET_WM_ACTION_MINIMIZE; then
         # The manager minimises the dialog (and with it the main window); the game puts both
-        # back on screen.
-        : >"$work/$name-states.txt"
-        xprop -spy -id "$dialog" WM_STATE >"$work/$name-states.txt" 2>/dev/null &
-        local spy=$!
-        helper_pids+=("$spy")
-        what="xprop watches the dialog's WM_STATE"
-        wait_until 10 grep -q Normal "$work/$name-states.txt"
+        # back on screen. xev reports each unmapping, however soon it is undone.
+        : >"$work/$name-events.txt"
+        xev -id "$dialog" -event structure -event property >"$work/$name-events.txt" 2>&1 &
+        local watcher=$!
+        helper_pids+=("$watcher")
+        # A property of the test's own: once xev reports it, it is watching.
+        what="xev watches the dialog"
+        wait_until 10 probe_seen "$dialog" "$work/$name-events.txt"
         xdotool windowminimize "$dialog"
-        what="$manager minimises $name (WM_STATE Iconic)"
-        wait_until 10 grep -q Iconic "$work/$name-states.txt"
+        what="$manager minimises $name (the dialog is unmapped)"
+        wait_until 10 grep -q UnmapNotify "$work/$name-events.txt"
         what="$name and the main window are back on screen after the minimise"
         wait_until 10 is_normal "$dialog"
         wait_until 10 is_normal "$window"
-        kill "$spy" 2>/dev/null || true
+        kill "$watcher" 2>/dev/null || true
         echo "$manager, $name: minimised by the window manager, back on screen with the main window"
     fi
 }
