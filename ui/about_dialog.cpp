@@ -44,7 +44,9 @@ QImage OnReadableBackdrop(const QImage& art, const QColor& face) {
 }  // namespace
 
 About::About(std::string programDir, PlayWaveFunction playWave, QWidget* parent)
-    : QDialog(parent), programDir_(std::move(programDir)), playWave_(std::move(playWave)) {
+    : QDialog(parent, DialogFrameFlags(DialogFrame::FixedDialog)),
+      programDir_(std::move(programDir)),
+      playWave_(std::move(playWave)) {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About Scaffle 95"));
     setFont(DialogFont());

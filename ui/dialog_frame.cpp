@@ -96,13 +96,14 @@ class StayOnScreen : public QObject {
 
 }  // namespace
 
-void SetDialogFrame(QDialog& dialog, DialogFrame frame) {
-    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+Qt::WindowFlags DialogFrameFlags(DialogFrame frame) {
+    const Qt::WindowFlags caption = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (frame == DialogFrame::FixedDialog)
-        flags |= Qt::Dialog;
-    else
-        flags |= Qt::Tool | Qt::WindowCloseButtonHint;
-    dialog.setWindowFlags(flags);
+        return Qt::Dialog | caption;
+    return Qt::Tool | caption | Qt::WindowCloseButtonHint;
+}
+
+void SetDialogFrame(QDialog& dialog, DialogFrame frame) {
     dialog.installEventFilter(new StayOnScreen(dialog));
     if (QGuiApplication::platformName() == QStringLiteral("xcb"))
         SetX11Hints(dialog, frame);

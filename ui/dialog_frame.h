@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <Qt>
+
 class QDialog;
 
 // The frames a window manager draws around the two dialogs. Neither can be resized,
@@ -12,8 +14,11 @@ enum class DialogFrame {
     FixedToolWindow,
 };
 
-// Gives the dialog its window flags for the frame and, on X11, the hints Qt leaves out: Motif
-// hints without a window menu (Qt adds one to any close box) or any function but moving it
+// The window flags of the frame, for the dialog's constructor.
+Qt::WindowFlags DialogFrameFlags(DialogFrame frame);
+
+// For a dialog made with DialogFrameFlags(frame): on X11, the hints Qt leaves out, Motif hints
+// without a window menu (Qt adds one to any close box) or any function but moving the dialog
 // (and closing it, for the tool window), and no task-bar entry. While the dialog is shown, a
 // window manager that minimises it anyway (openbox offers that on every dialog, and takes the
 // main window along) finds both restored at once. Call it once the dialog's geometry is set.

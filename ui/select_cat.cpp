@@ -30,7 +30,8 @@ std::int16_t FlagOf(const QCheckBox* box) {
 
 }  // namespace
 
-SelectCat::SelectCat(CategoryFlags& flags, QWidget* parent) : QDialog(parent), flags_(flags) {
+SelectCat::SelectCat(CategoryFlags& flags, QWidget* parent)
+    : QDialog(parent, DialogFrameFlags(DialogFrame::FixedToolWindow)), flags_(flags) {
     setObjectName(QStringLiteral("SelectCat"));
     setWindowTitle(QStringLiteral("Select Categories"));
     setFont(DialogFont());
