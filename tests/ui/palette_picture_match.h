@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QImage>
 #include <QString>
@@ -42,12 +43,26 @@ inline ::testing::AssertionResult SamePicture(const QImage& rendered, const QIma
         }
     }
 
+    // Where the build tree cannot be written (another user runs the suite), a folder of the
+    // system's temporary ones, left in place.
+    std::string folder = keepDir;
     std::error_code error;
-    std::filesystem::create_directories(keepDir, error);
-    const std::string kept = keepDir + "/" + name + ".png";
-    const std::string marked = keepDir + "/" + name + "-difference.png";
-    const bool saved = actual.save(QString::fromStdString(kept)) &&
-                       difference.save(QString::fromStdString(marked));
+    std::filesystem::create_directories(folder, error);
+    auto save = [&] {
+        return actual.save(QString::fromStdString(folder + "/" + name + ".png")) &&
+               difference.save(QString::fromStdString(folder + "/" + name + "-difference.png"));
+    };
+    bool saved = save();
+    if (!saved) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "scaffle-pictures-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            folder = pattern;
+            saved = save();
+        }
+    }
+    const std::string kept = folder + "/" + name + ".png";
+    const std::string marked = folder + "/" + name + "-difference.png";
     auto failure = ::testing::AssertionFailure();
     failure << name << ": the render is " << actual.width() << "x" << actual.height()
             << ", the reference " << expected.width() << "x" << expected.height() << "; "
@@ -55,6 +70,6 @@ inline ::testing::AssertionResult SamePicture(const QImage& rendered, const QIma
     if (saved)
         failure << "Render: " << kept << " Differences (magenta): " << marked;
     else
-        failure << "The pictures could not be kept in " << keepDir;
+        failure << "The pictures could not be kept in " << keepDir << " nor in a temporary folder";
     return failure;
 }
