@@ -12,6 +12,7 @@
 #include "sound/cues.h"
 #include "ui/art_resources.h"
 #include "ui/click_label.h"
+#include "ui/dialog_frame.h"
 #include "ui/fonts.h"
 #include "ui/pixel_art_scaling.h"
 #include "ui/readable_colour.h"
@@ -43,7 +44,7 @@ QImage OnReadableBackdrop(const QImage& art, const QColor& face) {
 }  // namespace
 
 About::About(std::string programDir, PlayWaveFunction playWave, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent, DialogFrameFlags(DialogFrame::FixedDialog)),
       programDir_(std::move(programDir)),
       playWave_(std::move(playWave)) {
     setObjectName(QStringLiteral("About"));
@@ -51,6 +52,7 @@ About::About(std::string programDir, PlayWaveFunction playWave, QWidget* parent)
     setFont(DialogFont());
     setGeometry(TwipsRect(1140, 1515, 4440, 1905));
     setFixedSize(size());
+    SetDialogFrame(*this, DialogFrame::FixedDialog);
 
     auto* image = new ClickLabel(this);
     image->setObjectName(QStringLiteral("Image1"));

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "phrases/categories.h"
+#include "ui/dialog_frame.h"
 #include "ui/fonts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -48,14 +50,13 @@ std::int16_t FlagOf(const QCheckBox* box) {
 }  // namespace
 
 SelectCat::SelectCat(CategoryFlags& flags, QWidget* parent)
-    : QDialog(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      flags_(flags) {
+    : QDialog(parent, DialogFrameFlags(DialogFrame::FixedToolWindow)), flags_(flags) {
     setObjectName(QStringLiteral("SelectCat"));
     setWindowTitle(QStringLiteral("Select Categories"));
     setFont(DialogFont());
     setGeometry(TwipsRect(2640, 1845, kInnerWidth, kInnerHeight));
     setFixedSize(size());
+    SetDialogFrame(*this, DialogFrame::FixedToolWindow);
 
     const auto topDown = TopDown();
     QWidget* previous = nullptr;

@@ -66,7 +66,7 @@ modes=$(grep '^d' "$work/contents" | cut -d' ' -f1 | sort -u)
 [ "$modes" = drwxr-xr-x ] || fail "the .deb's folders have the modes $modes, not only drwxr-xr-x"
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6widgets6 libsdl2-2.0-0 fonts-liberation2; do
+for package in libqt6widgets6 libsdl2-2.0-0 fonts-dejavu-core fonts-liberation2; do
     grep -q "$package" <<<"$depends" || fail "the .deb does not depend on $package: $depends"
 done
 recommends=$(dpkg-deb --field "$deb" Recommends)

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/packaged_fonts.h"
 #include "tests/support/temp_dir.h"
 
 // The window rendered at 1x and at higher device-pixel ratios by scaffle_hidpi_render, each in
@@ -59,8 +60,12 @@ const Render& Rendered(const Scale& scale) {
         if (const auto at = environment.find(marker); at != std::string::npos)
             environment.replace(at, marker.size(), config);
     }
-    const std::string command = "mkdir -p '" + out + "' && env -u QT_SCALE_FACTOR " + environment +
-                                " '" SCAFFLE_HIDPI_RENDER "' '" + out + "' " + scale.arguments;
+    // The fonts of the play set and no other, whatever the machine has.
+    static const std::string fonts =
+        PackagedFontsConfig(dir.File("fonts"), PackageWords(SCAFFLE_PLAY_FONT_PACKAGES));
+    const std::string command =
+        "mkdir -p '" + out + "' && env -u QT_SCALE_FACTOR FONTCONFIG_FILE='" + fonts + "' " +
+        environment + " '" SCAFFLE_HIDPI_RENDER "' '" + out + "' " + scale.arguments;
     Render render;
     if (std::system(command.c_str()) == 0) {
         render.window.load(QString::fromStdString(out + "/window.png"));

@@ -2,7 +2,8 @@
 // The captions on the standard palette and on dark ones, from renders of scaffle_palette_render,
 // each made by a process of its own: on the standard light face the window is today's, pixel
 // for pixel (the stored references); on a dark face the category line and "Game Over" read at
-// a contrast of 4.5:1 or more, and the About picture stays in sight.
+// a contrast of 4.5:1 or more, and the About picture stays in sight. Every render sees the
+// fonts of the play set's packages and no other, as a player's machine with just those does.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <map>
 #include <string>
 
+#include "palette_picture_match.h"
+#include "tests/support/packaged_fonts.h"
 #include "tests/support/temp_dir.h"
 #include "ui/readable_colour.h"
 
@@ -58,13 +61,17 @@ const Render& Rendered(const Palette& palette) {
     std::ofstream(config + "/qt6ct/qt6ct.conf")
         << "[Appearance]\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n"
            "custom_palette=true\n";
+    static const std::string fonts =
+        PackagedFontsConfig(dir.File("fonts"), PackageWords(SCAFFLE_PLAY_FONT_PACKAGES));
     std::string environment = palette.environment;
     if (const auto at = environment.find('@'); at != std::string::npos)
         environment.replace(at, 1, config);
     const std::string out = dir.File(palette.name);
-    const std::string command =
-        "mkdir -p '" + out + "' && env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=offscreen " +
-        environment + " '" SCAFFLE_PALETTE_RENDER "' '" + out + "' " + palette.arguments;
+    const std::string command = "mkdir -p '" + out +
+                                "' && env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=offscreen "
+                                "FONTCONFIG_FILE='" +
+                                fonts + "' " + environment + " '" SCAFFLE_PALETTE_RENDER "' '" +
+                                out + "' " + palette.arguments;
     Render render;
     if (std::system(command.c_str()) == 0) {
         render.made = render.newGame.load(QString::fromStdString(out + "/new.png")) &&
@@ -124,13 +131,14 @@ void Tell(const char* palette, const char* caption, Rgb ink, Rgb face) {
 TEST(StandardPaletteTest, TheWindowIsTodaysPixelForPixel) {
     const Render& render = Rendered(kStandard);
     ASSERT_TRUE(render.made);
-    EXPECT_EQ(render.newGame.convertToFormat(QImage::Format_RGB32),
-              Reference("standard_new_game.png"));
-    EXPECT_EQ(render.gameOver.convertToFormat(QImage::Format_RGB32),
-              Reference("standard_game_over.png"));
+    EXPECT_TRUE(SamePicture(render.newGame, Reference("standard_new_game.png"),
+                            SCAFFLE_PICTURE_FAILURE_DIR, "standard_new_game"));
+    EXPECT_TRUE(SamePicture(render.gameOver, Reference("standard_game_over.png"),
+                            SCAFFLE_PICTURE_FAILURE_DIR, "standard_game_over"));
     // The dialog's notice has other words; its picture is today's.
-    EXPECT_EQ(render.about.copy(render.picture).convertToFormat(QImage::Format_RGB32),
-              Reference("standard_about.png").copy(render.picture));
+    EXPECT_TRUE(SamePicture(render.about.copy(render.picture),
+                            Reference("standard_about.png").copy(render.picture),
+                            SCAFFLE_PICTURE_FAILURE_DIR, "standard_about_picture"));
 }
 
 TEST(StandardPaletteTest, CaptionsKeepTheGamesBlackAndDarkRed) {
