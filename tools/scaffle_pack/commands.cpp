@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kExitCodes =
     "Exit status:\n"
     "  0  all went well (check: nothing wrong)\n"
-    "  1  input refused, errors found, or a file could not be read or written\n"
+    "  1  input refused, errors found, a file could not be read or written, or (try) a limit\n"
+    "     of the system is too small for the game\n"
     "  2  wrong usage, for example a missing argument\n"
     "  3  check only: warnings, but no error\n"
     "try ends with the game's own exit status once the game has started.\n";
@@ -130,7 +131,8 @@ constexpr const char* kTryHelp =
     "Builds the pack of SOURCE_DIR into a new temporary folder, puts a copy of the game and\n"
     "its wave files beside it, starts the game there and waits for it to end; then removes\n"
     "the folder. The game's own folder and data are never written. A pack with errors is\n"
-    "refused before anything starts; warnings are printed.\n"
+    "refused before anything starts; warnings are printed. So is a try under a limit on open\n"
+    "files or on the stack too small for the game (status 1).\n"
     "\n"
     "  --game PATH  the game program to play with (its wave files are taken from its\n"
     "               folder); by default the scaffle95 beside scaffle-pack\n"
