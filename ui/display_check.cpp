@@ -54,6 +54,9 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
         held.push_back({type, context.category, text});
         return;
     }
+    // A fatal message ends the program here: what led to it goes out first.
+    for (; !held.empty(); held.pop_front())
+        Pass(held.front().type, held.front().category.constData(), held.front().text);
     if (messages == Messages::Drop && type != QtFatalMsg)
         return;
     if (earlierHandler)
@@ -65,11 +68,12 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 DisplayCheck::DisplayCheck(int argc, char** argv) {
     // The command line's choice wins over the variable, as in Qt; both get the fallback.
     static std::deque<QByteArray> rewritten;
+    std::optional<QByteArray> onCommandLine;
     for (int i = 1; i + 1 < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "-platform") == 0 || std::strcmp(arg, "--platform") == 0) {
-            requestedFallback_ = requestedFallback_ || NamesFallback(argv[i + 1]);
-            rewritten.push_back(QByteArray(argv[i + 1]) + ';' + kFallback);
+            onCommandLine = argv[i + 1];
+            rewritten.push_back(*onCommandLine + ';' + kFallback);
             argv[++i] = rewritten.back().data();
         }
     }
@@ -77,7 +81,7 @@ DisplayCheck::DisplayCheck(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         platformVariable_ = variable.toStdString();
     const QByteArray platforms = variable.isEmpty() ? QtDefaultPlatforms() : variable;
-    requestedFallback_ = requestedFallback_ || NamesFallback(platforms);
+    requestedFallback_ = NamesFallback(onCommandLine.value_or(platforms));
     qputenv("QT_QPA_PLATFORM", platforms + ';' + kFallback);
     messages = Messages::Hold;
     earlierHandler = qInstallMessageHandler(Hold);
