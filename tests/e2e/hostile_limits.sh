@@ -138,8 +138,11 @@ stack)
     ended_or_window
     [ -z "$window" ] || fail "$row: the window showed on a stack of 96 KiB"
     expect_message "the system gives it a stack of only 96 KiB, and it needs 1024 KiB\. Raise the limit \(for example with \"ulimit -s 1024\"\) and start it again\."
-    row="stack=96KiB:$(ulimit -Hs)"
-    start prlimit --stack="98304:$(ulimit -Hs)" --
+    # ulimit counts the stack in KiB, prlimit in bytes.
+    hard=$(ulimit -Hs)
+    [ "$hard" = unlimited ] || hard=$((hard * 1024))
+    row="stack=96KiB:$hard"
+    start prlimit --stack="98304:$hard" --
     ended_or_window
     [ -n "$window" ] || fail "$row: it ended under a soft limit it may raise: $(told)"
     expect_clean_exit
