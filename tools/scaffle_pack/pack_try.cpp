@@ -16,7 +16,6 @@
 #include <sstream>
 #include <vector>
 
-#include "limits/start_up_limits.h"
 #include "phrases/file_replace.h"
 #include "phrases/text_encoding.h"
 #include "sound/cues.h"
@@ -324,11 +323,6 @@ int TryPack(const std::string& sourceDir, const TryOptions& options, std::ostrea
         return kExitProblems;
     }
     const fs::path gameFolder = fs::canonical(game, error).parent_path();
-    // The game inherits the limits; too small, it could not start, so nothing is made for it.
-    if (const auto problem = RaiseLimitsFor(kGameNeeds, "scaffle-pack: the game")) {
-        err << *problem << "\n";
-        return kExitProblems;
-    }
 
     // The sources are checked before anything is made.
     std::vector<Finding> findings;
