@@ -50,7 +50,8 @@ fi
 # open. Its output goes to run.out and run.log.
 start() {
     (
-        for fd in $(ls "/proc/$BASHPID/fd"); do
+        for fd in "/proc/$BASHPID/fd/"*; do
+            fd=${fd##*/}
             [ "$fd" -le 2 ] || eval "exec $fd>&-" 2>/dev/null || true
         done
         exec "$@" "${command[@]}"
