@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include <QFile>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "game/game_view.h"
 #include "game/phrase_source.h"
+#include "limits/start_up_limits.h"
 #include "phrases/category_flags.h"
 #include "phrases/clock_random.h"
 #include "storage/data_paths.h"
 #include "ui/art_resources.h"
 #include "ui/command_line.h"
+#include "ui/display_check.h"
 #include "ui/fault_guard.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -33,10 +36,16 @@ int main(int argc, char* argv[]) {
     // A closed terminal pipe or a file size limit is an error a write reports, never a death.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    if (const auto status = HandleCommandLine(argc, argv))
-        return *status;
+    // Before anything opens a file or starts a thread: Qt and GLib abort or hang without them.
+    if (const auto problem = RaiseLimitsFor(kGameNeeds, "Scaffle 95")) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 1;
+    }
+    DisplayCheck display(argc, argv);
     EndWhenAThreadCannotStart();
     ScaffleApplication app(argc, argv);
+    if (const auto status = EndOfStartUpChecks(display))
+        return *status;
     // Event handlers are covered by the application; this covers start-up around them.
     try {
         QApplication::setWindowIcon(ScaffleIcon());

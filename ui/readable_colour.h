@@ -2,7 +2,7 @@
 #pragma once
 
 // Text colours that stay readable on whatever face colour the desktop's palette gives, by the
-// WCAG 2 contrast ratio. Plain arithmetic on red, green and blue, 0 to 255 each.
+// WCAG 2 contrast ratio. Red, green and blue run from 0 to 255 each.
 
 struct Rgb {
     int red = 0;

@@ -59,9 +59,9 @@ for argument in --fullscreen -x extra; do
     *) fail "$name: the first line \"$first\" does not name $argument" ;;
     esac
 done
-# A Qt option that takes no value, or one that takes none with "=", or one whose value is
-# missing: refused too, by name.
-for case in "-fullscreen" "-platform=offscreen" "-qwindowtitle" "--help=yes"; do
+# An option Qt does not take: one it never had, one that takes no "=", one of Qt 4's X11 options
+# that Qt 6 no longer reads, or a value given to a switch of the game: refused too, by name.
+for case in "-fullscreen" "-platform=offscreen" "-sync" "--help=yes"; do
     name="game-refused$case"
     run "$name" "$game" -reverse "$case"
     expect "$name" 2 err "^Usage: scaffle95 "
@@ -81,7 +81,7 @@ qt_options=(
     "-platform xcb" "-platformpluginpath $work" "-platformtheme qt6ct" "-plugin tuiotouch"
     "-qwindowgeometry 600x400+0+0" "-qwindowtitle Quiz" "-qwindowicon $work/none.png" "-reverse"
     "-session 1234_5678" "-display :99" "-geometry 600x400" "-name quiz" "-title Quiz"
-    "-widgetcount" "-nograb" "-dograb" "-sync" "-visual TrueColor" "-ncols 16" "-cmap"
+    "-widgetcount" "-nograb" "-dograb" "-visual TrueColor"
     "-qmljsdebugger=port:3768" "--reverse" "--qwindowtitle -reverse"
 )
 for option in "${qt_options[@]}"; do
@@ -94,10 +94,11 @@ for option in "${qt_options[@]}"; do
     expect "$name-help" 0 out '^Usage: scaffle95 '
 done
 
-# And with them the game itself starts: it is still running when the time is up.
+# And with them the game itself starts: it is still running when the time is up. (The X11
+# options are Qt's only on the X11 platform.)
 status=0
 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy timeout 3 "$game" -reverse -style windows \
-    -qwindowtitle Quiz -qwindowgeometry 600x400+0+0 -session 1234 -name quiz \
+    -qwindowtitle Quiz -qwindowgeometry 600x400+0+0 -session 1234 \
     >"$work/game-starts.out" 2>&1 </dev/null || status=$?
 [ "$status" = 124 ] || fail "the game with Qt's options ended with status $status: $(cat "$work/game-starts.out")"
 

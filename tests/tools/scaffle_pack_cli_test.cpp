@@ -150,14 +150,27 @@ INSTANTIATE_TEST_SUITE_P(
             "StrictIsForBuildOnly", {"check", "--strict", "a"}, "unknown option \"--strict\""},
         UsageCase{"GameWithoutValue", {"try", "src", "--game"}, "--game needs a value"},
         UsageCase{"KeepWithEmptyValue", {"try", "--keep=", "src"}, "--keep needs a value"},
-        UsageCase{"TryWithoutSource", {"try", "--game", "g"}, "try needs SOURCE_DIR"}),
+        UsageCase{"TryWithoutSource", {"try", "--game", "g"}, "try needs SOURCE_DIR"},
+        UsageCase{
+            "UnknownOptionWithValue", {"check", "--quiet=3", "a"}, "unknown option \"--quiet\""},
+        UsageCase{
+            "FlagGivenAValue", {"build", "--strict=yes", "a", "b"}, "unknown option \"--strict\""},
+        UsageCase{"HelpGivenAValue", {"list", "--help=yes"}, "unknown option \"--help\""},
+        UsageCase{"LaterEmptyValueWins",
+                  {"try", "--keep", "k", "--keep=", "src"},
+                  "--keep needs a value"},
+        // A value is taken whatever it looks like; after "--" everything is an operand.
+        UsageCase{
+            "ValueThatLooksLikeAnOption", {"try", "--game", "--keep"}, "try needs SOURCE_DIR"},
+        UsageCase{"HelpAfterDoubleDash", {"check", "--", "-h", "a"}, "check needs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A request for help, and a line that its text holds.
+// A request for help, the line its text starts with, and whether the command can end with 3.
 struct HelpCase {
     const char* name;
     std::vector<std::string> args;
     std::string firstLine;
+    bool endsWithWarnings;
 };
 
 void PrintTo(const HelpCase& c, std::ostream* os) {
@@ -179,26 +192,33 @@ TEST_P(ScafflePackHelpTest, HelpGoesToStandardOutputWithTheExitCodes) {
     EXPECT_EQ(run.err, "");
     EXPECT_THAT(run.out, StartsWith(GetParam().firstLine + "\n"));
     EXPECT_THAT(run.out, HasSubstr("Exit status:\n  0  "));
-    EXPECT_THAT(run.out, HasSubstr("  3  check only: warnings, but no error\n"));
+    if (GetParam().endsWithWarnings)
+        EXPECT_THAT(run.out, HasSubstr("  3  check only: warnings, but no error\n"));
+    else
+        EXPECT_THAT(run.out, testing::Not(HasSubstr("  3  ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ScafflePackHelpTest,
     testing::Values(
-        HelpCase{"Overall", {"--help"}, "Usage: scaffle-pack COMMAND ARGUMENTS..."},
-        HelpCase{"HelpCommand", {"help"}, "Usage: scaffle-pack COMMAND ARGUMENTS..."},
+        HelpCase{"Overall", {"--help"}, "Usage: scaffle-pack COMMAND ARGUMENTS...", true},
+        HelpCase{"HelpCommand", {"help"}, "Usage: scaffle-pack COMMAND ARGUMENTS...", true},
         HelpCase{"Build",
                  {"build", "--help"},
-                 "Usage: scaffle-pack build [--strict] SOURCE_DIR PROGRAM_DIR"},
+                 "Usage: scaffle-pack build [--strict] SOURCE_DIR PROGRAM_DIR",
+                 false},
         HelpCase{"BuildAfterArguments",
                  {"build", "a", "-h"},
-                 "Usage: scaffle-pack build [--strict] SOURCE_DIR PROGRAM_DIR"},
-        HelpCase{"Check", {"check", "--help"}, "Usage: scaffle-pack check DIR"},
-        HelpCase{"HelpOnCheck", {"help", "check"}, "Usage: scaffle-pack check DIR"},
+                 "Usage: scaffle-pack build [--strict] SOURCE_DIR PROGRAM_DIR",
+                 false},
+        HelpCase{"Check", {"check", "--help"}, "Usage: scaffle-pack check DIR", true},
+        HelpCase{"HelpOnCheck", {"help", "check"}, "Usage: scaffle-pack check DIR", true},
         HelpCase{"Try",
                  {"try", "--help"},
-                 "Usage: scaffle-pack try [--game PATH] [--keep DIR] SOURCE_DIR"},
-        HelpCase{"List", {"list", "--help"}, "Usage: scaffle-pack list PROGRAM_DIR [CATEGORY]"}),
+                 "Usage: scaffle-pack try [--game PATH] [--keep DIR] SOURCE_DIR",
+                 false},
+        HelpCase{
+            "List", {"list", "--help"}, "Usage: scaffle-pack list PROGRAM_DIR [CATEGORY]", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

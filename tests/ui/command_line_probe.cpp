@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Starts the game window as scaffle95 does, from the same command line, and tells what Qt made
 // of it. Usage: scaffle_command_line_probe [ARGUMENTS...]
-// When the command line ends the program (help, version, a refusal) it ends the same way. Else
-// it shows the window, writes "name=value" lines on standard output and ends with status 0:
-// started, platform, style, styleSheet, direction, title, geometry (x y of the frame, width
-// height of the client area), iconColour (the centre of the window's icon), face (a pixel of the
-// window's own background), session.
+// When the command line ends the program (help, version, a refusal, no display) it ends the same
+// way. Else it shows the window, writes "name=value" lines on standard output and ends with
+// status 0: started, platform, style, styleSheet, direction, title, geometry (x y of the frame,
+// width height of the client area), iconColour (the centre of the window's icon), face (a pixel of
+// the window's own background), session.
 #include <QApplication>
 #include <QIcon>
 #include <QStyle>
@@ -14,6 +14,7 @@
 
 #include "quiz_window.h"
 #include "ui/command_line.h"
+#include "ui/display_check.h"
 #include "ui/fault_guard.h"
 #include "ui/main_window.h"
 
@@ -26,11 +27,12 @@ void Tell(const char* name, const QString& value) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (const auto status = HandleCommandLine(argc, argv))
-        return *status;
     int status = 0;
     {
+        DisplayCheck display(argc, argv);
         ScaffleApplication app(argc, argv);
+        if (const auto ended = EndOfStartUpChecks(display))
+            return *ended;
         QuizWindow quiz;
         if (!quiz.Start())
             return 1;

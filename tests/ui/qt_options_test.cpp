@@ -202,15 +202,9 @@ const Case kCases[] = {
     {"title", {"-title", "Quiz Night"}, {{"title", "Quiz Night"}}, kOnX, "", true},
     {"nograb", {"-nograb"}, {{"platform", "xcb"}}, kOnX, "", true},
     {"dograb", {"-dograb"}, {{"platform", "xcb"}}, kOnX, "", true},
-    {"sync", {"-sync"}, {{"platform", "xcb"}}, kOnX, "", true},
     {"visual", {"-visual", "TrueColor"}, {{"platform", "xcb"}}, kOnX, "", true},
-    {"ncols", {"-ncols", "16"}, {{"platform", "xcb"}}, kOnX, "", true},
-    {"cmap", {"-cmap"}, {{"platform", "xcb"}}, kOnX, "", true},
-    // On another platform Qt leaves them be, and the game starts all the same.
-    {"x11_options_offscreen",
-     {"-display", ":0", "-geometry", "600x400", "-name", "quiz", "-title", "Quiz", "-nograb",
-      "-dograb", "-sync", "-visual", "TrueColor", "-ncols", "16", "-cmap"},
-     {{"platform", "offscreen"}, {"title", "Scaffle 95"}}},
+    // Without its value at the end of the line Qt takes it all the same, and the title stays.
+    {"qwindowtitle_without_value", {"-qwindowtitle"}, {{"title", "Scaffle 95"}}},
     {"widgetcount", {"-widgetcount"}, {}, "", "Widgets left"},
     {"qmljsdebugger", {"-qmljsdebugger=port:3768,block"}, {}},
     {"several_two_dashes",
@@ -248,18 +242,54 @@ TEST_P(QtOptionTest, StartsTheWindowAndReachesQt) {
 INSTANTIATE_TEST_SUITE_P(Options, QtOptionTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The same reading refuses what is not Qt's, before any window, and needs no display for help.
+// The same reading refuses what Qt has not taken, before any window, and needs no display for
+// it: an option Qt never had, one of Qt 4's that Qt 6 no longer reads, an X11 option on another
+// platform, an argument left over.
 TEST(QtOptionRefusalTest, WhatQtDoesNotTakeIsRefusedByName) {
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"-platform=offscreen"},
-                                               {"-qwindowtitle"},
-                                               {"-reverse", "-fullscreen"},
-                                               {"-session", "1", "leftover"}}) {
-        const Outcome outcome = Probe(arguments, "QT_QPA_PLATFORM=");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string environment;
+    } cases[] = {
+        {{"-platform=offscreen"}, "QT_QPA_PLATFORM="},
+        {{"-sync"}, "QT_QPA_PLATFORM="},
+        {{"-nograb"}, ""},
+        {{"-reverse", "-fullscreen"}, "QT_QPA_PLATFORM="},
+        {{"-session", "1", "leftover"}, "QT_QPA_PLATFORM="},
+    };
+    for (const auto& [arguments, environment] : cases) {
+        const Outcome outcome = Probe(arguments, environment);
         EXPECT_EQ(outcome.status, 2) << arguments.front();
         EXPECT_TRUE(outcome.facts.empty()) << arguments.front();
         EXPECT_NE(outcome.errors.find("'" + arguments.back() + "'"), std::string::npos)
             << outcome.errors;
+    }
+}
+
+// Where no platform that the session asks for comes up, the game ends with one line that says
+// so, and none of Qt's attempts.
+TEST(NoDisplayTest, EndsWithOneLineAndStatus1) {
+    const std::string advice =
+        ". Start it from a desktop session, or set DISPLAY to a running X server.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string environment;
+        std::string reason;
+    } cases[] = {
+        {{},
+         "QT_QPA_PLATFORM=",
+         "there is no display to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {{"-platform", "xcb"},
+         "DISPLAY=:9999",
+         "the display it was given (DISPLAY=\":9999\") cannot be reached"},
+        {{"-reverse"},
+         "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=@/none XDG_RUNTIME_DIR=@",
+         "the display it was given (WAYLAND_DISPLAY=\"@/none\") cannot be reached"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Probe(c.arguments, c.environment);
+        EXPECT_EQ(outcome.status, 1) << c.environment;
+        EXPECT_TRUE(outcome.facts.empty()) << c.environment;
+        EXPECT_EQ(outcome.errors, "Scaffle 95 cannot start: " + Files().In(c.reason) + advice);
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/scaffle_pack/commands.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -16,10 +18,18 @@ namespace {
 constexpr const char* kExitCodes =
     "Exit status:\n"
     "  0  all went well (check: nothing wrong)\n"
-    "  1  input refused, errors found, or a file could not be read or written\n"
+    "  1  input refused, errors found, a file could not be read or written, or (try) a limit\n"
+    "     of the system is too small for the game\n"
     "  2  wrong usage, for example a missing argument\n"
     "  3  check only: warnings, but no error\n"
     "try ends with the game's own exit status once the game has started.\n";
+
+// The same for the commands other than check, which never end with 3.
+constexpr const char* kExitCodesWithoutWarnings =
+    "Exit status:\n"
+    "  0  all went well\n"
+    "  1  input refused, errors found, or a file could not be read or written\n"
+    "  2  wrong usage, for example a missing argument\n";
 
 constexpr const char* kOverallHelp =
     "Usage: scaffle-pack COMMAND ARGUMENTS...\n"
@@ -121,7 +131,8 @@ constexpr const char* kTryHelp =
     "Builds the pack of SOURCE_DIR into a new temporary folder, puts a copy of the game and\n"
     "its wave files beside it, starts the game there and waits for it to end; then removes\n"
     "the folder. The game's own folder and data are never written. A pack with errors is\n"
-    "refused before anything starts; warnings are printed.\n"
+    "refused before anything starts; warnings are printed. So is a try under a limit on open\n"
+    "files or on the stack too small for the game (status 1).\n"
     "\n"
     "  --game PATH  the game program to play with (its wave files are taken from its\n"
     "               folder); by default the scaffle95 beside scaffle-pack\n"
@@ -129,14 +140,6 @@ constexpr const char* kTryHelp =
     "\n"
     "The exit status is the game's own once it has started.\n"
     "\n";
-
-const char* HelpOf(const std::string& command) {
-    return command == "build"   ? kBuildHelp
-           : command == "check" ? kCheckHelp
-           : command == "list"  ? kListHelp
-           : command == "try"   ? kTryHelp
-                                : nullptr;
-}
 
 bool IsHelp(const std::string& arg) {
     return arg == "--help" || arg == "-h";
@@ -222,85 +225,162 @@ int List(const std::string& programDir, const std::optional<std::string>& catego
     return result.findings.empty() ? kExitOk : kExitProblems;
 }
 
+// What a command line holds once it has been read.
+struct CommandLine {
+    bool help = false;
+    bool strict = false;
+    TryOptions tryOptions;
+    std::vector<std::string> operands;
+};
+
+struct Command {
+    const char* name;
+    const char* help;
+    const char* exitCodes;
+    // The options besides --help, added to the parser with their places in line.
+    void (*addOptions)(CLI::App&, CommandLine&);
+    // Runs the command; nothing when its operands are wrong.
+    std::optional<int> (*run)(const CommandLine&, std::ostream&, std::ostream&);
+    const char* wrongOperands;
+};
+
+void ValueOption(CLI::App& app, const char* name, std::string& value) {
+    // A later one wins, as with most tools; the value is taken whatever it looks like.
+    app.add_option(name, value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+const Command kCommands[] = {
+    {"build", kBuildHelp, kExitCodesWithoutWarnings,
+     [](CLI::App& app, CommandLine& line) {
+         app.add_flag("--strict", line.strict)->disable_flag_override();
+     },
+     [](const CommandLine& line, std::ostream& out, std::ostream& err) -> std::optional<int> {
+         if (line.operands.size() != 2)
+             return std::nullopt;
+         return Build(line.operands[0], line.operands[1], line.strict, out, err);
+     },
+     "build needs SOURCE_DIR and PROGRAM_DIR"},
+    {"check", kCheckHelp, kExitCodes, [](CLI::App&, CommandLine&) {},
+     [](const CommandLine& line, std::ostream& out, std::ostream& err) -> std::optional<int> {
+         if (line.operands.size() != 1)
+             return std::nullopt;
+         return Check(line.operands[0], out, err);
+     },
+     "check needs one folder and nothing else"},
+    {"list", kListHelp, kExitCodesWithoutWarnings, [](CLI::App&, CommandLine&) {},
+     [](const CommandLine& line, std::ostream& out, std::ostream& err) -> std::optional<int> {
+         const auto& operands = line.operands;
+         if (operands.empty() || operands.size() > 2)
+             return std::nullopt;
+         return List(operands[0], operands.size() == 2 ? std::optional(operands[1]) : std::nullopt,
+                     out, err);
+     },
+     "list needs PROGRAM_DIR and at most one CATEGORY"},
+    {"try", kTryHelp, kExitCodesWithoutWarnings,
+     [](CLI::App& app, CommandLine& line) {
+         ValueOption(app, "--game", line.tryOptions.game);
+         ValueOption(app, "--keep", line.tryOptions.keep);
+     },
+     [](const CommandLine& line, std::ostream& out, std::ostream& err) -> std::optional<int> {
+         if (line.operands.size() != 1)
+             return std::nullopt;
+         return TryPack(line.operands[0], line.tryOptions, out, err);
+     },
+     "try needs SOURCE_DIR and nothing else"},
+};
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : kCommands) {
+        if (name == command.name)
+            return &command;
+    }
+    return nullptr;
+}
+
+bool TakesValue(const CLI::App& app, const std::string& name) {
+    const CLI::Option* option = app.get_option_no_throw(name);
+    return option && option->nonpositional() && option->get_expected_min() > 0;
+}
+
+// Reads the arguments after the command into line; the problem, in the words of the usage
+// message, when they are wrong.
+std::optional<std::string> ReadCommandLine(const Command& command,
+                                           const std::vector<std::string>& given,
+                                           CommandLine& line) {
+    CLI::App app;
+    app.set_help_flag();
+    app.add_flag("-h,--help", line.help)->disable_flag_override();
+    command.addOptions(app, line);
+    app.add_option("operands", line.operands);
+    app.allow_extras();
+    // The parser reads "--keep=" as "--keep" and takes the next argument; it is an empty value.
+    std::vector<std::string> args;
+    bool options = true;
+    for (const std::string& arg : given) {
+        options = options && arg != "--";
+        const std::string name = arg.substr(0, arg.size() - 1);
+        if (options && !name.empty() && arg.back() == '=' && TakesValue(app, name)) {
+            args.push_back(name);
+            args.emplace_back();
+        } else {
+            args.push_back(arg);
+        }
+    }
+    const auto end = std::find(args.begin(), args.end(), "--");
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch&) {
+        // Only the last argument can lack its value; otherwise a flag was given one.
+        if (!args.empty() && TakesValue(app, args.back()))
+            return args.back() + " needs a value";
+        const auto given = std::find_if(args.begin(), end, [&](const std::string& arg) {
+            return arg.find('=') != std::string::npos &&
+                   app.get_option_no_throw(arg.substr(0, arg.find('=')));
+        });
+        return "unknown option \"" +
+               (given == end ? std::string() : given->substr(0, given->find('='))) + "\"";
+    }
+    if (line.help)
+        return std::nullopt;
+    for (const std::string& extra : app.remaining()) {
+        if (extra != "--")
+            return "unknown option \"" + extra.substr(0, extra.find('=')) + "\"";
+    }
+    for (const CLI::Option* option : app.get_options()) {
+        if (TakesValue(app, option->get_name()) && option->count() > 0 &&
+            option->as<std::string>().empty())
+            return option->get_name() + " needs a value";
+    }
+    for (const auto& operand : line.operands) {
+        if (operand.empty())
+            return "an argument is empty";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunScafflePack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty())
         return Usage(err, "no command given", "");
-    const std::string& command = args[0];
-    if (IsHelp(command) || command == "help") {
-        if (args.size() >= 2 && HelpOf(args[1]))
+    if (IsHelp(args[0]) || args[0] == "help") {
+        if (args.size() >= 2 && FindCommand(args[1]))
             return RunScafflePack({args[1], "--help"}, out, err);
         out << kOverallHelp << kExitCodes;
         return kExitOk;
     }
-    const char* help = HelpOf(command);
-    if (!help)
-        return Usage(err, "unknown command \"" + command + "\"", "");
-
-    // Options of each command; the ones that take a value take it as "--opt VALUE" or
-    // "--opt=VALUE".
-    bool strict = false;
-    TryOptions tryOptions;
-    std::vector<std::string> operands;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (IsHelp(arg)) {
-            out << help << kExitCodes;
-            return kExitOk;
-        }
-        if (arg == "--") {
-            operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
-            break;
-        }
-        if (arg.size() <= 1 || arg.front() != '-') {
-            operands.push_back(arg);
-            continue;
-        }
-        if (command == "build" && arg == "--strict") {
-            strict = true;
-            continue;
-        }
-        std::string* value = nullptr;
-        std::string name = arg.substr(0, arg.find('='));
-        if (command == "try" && name == "--game")
-            value = &tryOptions.game;
-        else if (command == "try" && name == "--keep")
-            value = &tryOptions.keep;
-        if (!value)
-            return Usage(err, "unknown option \"" + name + "\"", command);
-        if (arg.find('=') != std::string::npos) {
-            *value = arg.substr(arg.find('=') + 1);
-        } else if (i + 1 < args.size()) {
-            *value = args[++i];
-        } else {
-            return Usage(err, name + " needs a value", command);
-        }
-        if (value->empty())
-            return Usage(err, name + " needs a value", command);
+    const Command* command = FindCommand(args[0]);
+    if (!command)
+        return Usage(err, "unknown command \"" + args[0] + "\"", "");
+    CommandLine line;
+    if (auto problem = ReadCommandLine(*command, {args.begin() + 1, args.end()}, line))
+        return Usage(err, *problem, command->name);
+    if (line.help) {
+        out << command->help << command->exitCodes;
+        return kExitOk;
     }
-    for (const auto& operand : operands) {
-        if (operand.empty())
-            return Usage(err, "an argument is empty", command);
-    }
-
-    if (command == "build") {
-        if (operands.size() != 2)
-            return Usage(err, "build needs SOURCE_DIR and PROGRAM_DIR", command);
-        return Build(operands[0], operands[1], strict, out, err);
-    }
-    if (command == "check") {
-        if (operands.size() != 1)
-            return Usage(err, "check needs one folder and nothing else", command);
-        return Check(operands[0], out, err);
-    }
-    if (command == "try") {
-        if (operands.size() != 1)
-            return Usage(err, "try needs SOURCE_DIR and nothing else", command);
-        return TryPack(operands[0], tryOptions, out, err);
-    }
-    if (operands.empty() || operands.size() > 2)
-        return Usage(err, "list needs PROGRAM_DIR and at most one CATEGORY", command);
-    return List(operands[0], operands.size() == 2 ? std::optional(operands[1]) : std::nullopt, out,
-                err);
+    if (auto status = command->run(line, out, err))
+        return *status;
+    return Usage(err, command->wrongOperands, command->name);
 }

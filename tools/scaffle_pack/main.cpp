@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "limits/start_up_limits.h"
 #include "tools/scaffle_pack/commands.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,14 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // try starts the game, which inherits the limits: too small, it could not start, so nothing
+    // is made for it. Checked first, as the game does, before a library needs a file of its own.
+    if (!args.empty() && args[0] == "try") {
+        if (const auto problem = RaiseLimitsFor(kGameNeeds, "scaffle-pack: the game")) {
+            std::cerr << *problem << "\n";
+            return kExitProblems;
+        }
+    }
     if (args.size() == 1 && args[0] == "--version") {
         std::cout << "scaffle-pack (Scaffle 95) " SCAFFLE_VERSION
                      "\n"
