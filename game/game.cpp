@@ -233,7 +233,9 @@ void Game::ApplyGuess(std::string_view letter) {
     }
     if (!found) {
         misses_ += guess;
+        missBeforeCue_ = true;
         PlayCue(Cue::Miss);
+        missBeforeCue_ = false;
         DrawNextPart();
     }
     // The game over of a tenth miss has just revealed everything; that is no solve.
@@ -312,7 +314,9 @@ std::int16_t Game::GameOverStep() const {
 
 BoardFacts Game::Facts() const {
     PuzzleOutcome outcome = PuzzleOutcome::Playing;
-    if (state_.GameOver)
+    // While the miss cue plays, the miss is told as the figure will show it once it ends.
+    const int wrongCount = missBeforeCue_ ? Saturated(state_.WrongCount + 1) : state_.WrongCount;
+    if (state_.GameOver || (missBeforeCue_ && wrongCount == kMissesToLose))
         outcome = PuzzleOutcome::GameOver;
     else if (solved_)
         outcome = PuzzleOutcome::Solved;
@@ -322,7 +326,7 @@ BoardFacts Game::Facts() const {
     facts.phrase = phrase_;
     facts.revealed = cells_.Revealed;
     facts.puzzleNumber = puzzleNumber_;
-    facts.wrongCount = state_.WrongCount;
+    facts.wrongCount = wrongCount;
     facts.misses = misses_;
     facts.correctCount = state_.CorrectCount;
     facts.outcome = outcome;
