@@ -228,7 +228,7 @@ std::string MissesSentence(const BoardFacts& facts) {
     if (facts.wrongCount == 0)
         return text + ". ";
     if (here == 0)
-        return text + ", none on this phrase. ";
+        return text + ". ";
     if (static_cast<int>(here) < facts.wrongCount)
         text += ", " + std::to_string(here) + " on this phrase";
     return text + ", " + Listed(LettersOf(facts.misses), ", ") + ". ";

@@ -245,10 +245,12 @@ void Game::ApplyGuess(std::string_view letter) {
 }
 
 void Game::RunSolvedSequence() {
-    view_.ProcessPendingEvents();
+    // Counted before the window catches up, so that the solve can be told at once; the score
+    // line shows it afterwards.
     state_.CorrectCount = Saturated(state_.CorrectCount + 1);
-    view_.SetScoreCaption(std::string(kScorePrefix) + SignedDecimal(state_.CorrectCount));
     solved_ = true;
+    view_.ProcessPendingEvents();
+    view_.SetScoreCaption(std::string(kScorePrefix) + SignedDecimal(state_.CorrectCount));
     PlayCue(Cue::Solved);
     view_.ShowMessage(kSolvedText, MessageStyle::OkCancelExclamation, kSolvedTitle);
     view_.Board().Clear();
@@ -316,7 +318,7 @@ BoardFacts Game::Facts() const {
     PuzzleOutcome outcome = PuzzleOutcome::Playing;
     // While the miss cue plays, the miss is told as the figure will show it once it ends.
     const int wrongCount = missBeforeCue_ ? Saturated(state_.WrongCount + 1) : state_.WrongCount;
-    if (state_.GameOver || (missBeforeCue_ && wrongCount == kMissesToLose))
+    if (state_.GameOver || wrongCount >= kMissesToLose)
         outcome = PuzzleOutcome::GameOver;
     else if (solved_)
         outcome = PuzzleOutcome::Solved;

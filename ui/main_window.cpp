@@ -264,12 +264,13 @@ void Main::SpeakBoard() {
         const bool newPuzzle =
             before.puzzleNumber != facts.puzzleNumber || before.hasPuzzle != facts.hasPuzzle;
         const std::string news = BoardNews(before, facts, Unheard());
-        picBoard_->TellWordsChanged();
         // At the start and when a box closes, the focus comes to the board, which reads the
         // new puzzle in one line: telling it as well would say it twice.
         const bool boardReadsIt = newPuzzle && (!toldFacts_ || focusReturning);
         if (!news.empty() && !boardReadsIt)
             Tell(news, newPuzzle ? std::string() : NewMisses(before, facts));
+        // After the news, which the screen reader then takes first.
+        picBoard_->TellWordsChanged();
     }
     toldFacts_ = facts;
     picBoard_->SetFigureWords(Utf8ToQString(FigureDescription(game_->WrongCount())));
@@ -505,6 +506,10 @@ void Main::ShowMessage(std::string_view text, MessageStyle style, std::string_vi
 }
 
 void Main::ProcessPendingEvents() {
+    // The game stops here to let the window catch up before a solve or a game over: what
+    // happened is told first.
+    if (QAccessible::isActive())
+        SpeakBoard();
     QCoreApplication::processEvents();
 }
 

@@ -37,7 +37,9 @@ guessed = set()
 
 
 def secrets():
-    words = [phrase] + [word for word in phrase.split() if len(word) >= 3]
+    # "THE" is a word of the game's own sentences too.
+    words = [phrase] + [word.strip(":") for word in phrase.split()
+                        if len(word) >= 3 and word != "THE"]
     return [word for word in words if not set(c for c in word if c.isalpha()) <= guessed]
 transcript_path = os.environ.get("SCAFFLE_TRANSCRIPT", os.path.join(work, "spoken.log"))
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*[\[{]")
@@ -184,7 +186,7 @@ def send(*keys, what=None, delay=None):
 def check_secret_kept(spoken, moment):
     for text in spoken:
         for secret in secrets():
-            if secret.upper() in text.upper():
+            if re.search(r"\b%s\b" % re.escape(secret.upper()), text.upper()):
                 fail("%s Orca said %r, which gives away %r" % (moment, text, secret))
 
 
@@ -249,8 +251,9 @@ def expect(keys, pattern, what, moment=None, timed=None, delay=None):
     key_times[first] = sent
     when, line = speech.wait_for(first, pattern, "%s after %s" % (what, " ".join(keys)))
     if timed:
-        timings.append((timed, when - sent, line))
-        speech.note("# %s told %.3f s after its key" % (timed, when - sent))
+        key = key_time(first, keys[-1], sent)
+        timings.append((timed, when - key, line))
+        speech.note("# %s told %.3f s after its key" % (timed, when - key))
     # A player who waits until a miss has been said hears no repeat of it in the next line.
     speech.wait_quiet(first, quiet=MISS_HEARD if "not in the phrase" in line else 1.0)
     if moment:
@@ -405,7 +408,7 @@ def play_short():
     line, first = expect(["o"], r"You Won!!", "the \"You Won!!\" box")
     when, solved = speech.wait_for(first, r"^Solved, %s\. Correct phrases 1\.$" % phrase,
                                    "the solve")
-    timings.append(("solve", when - speech_key_time(first), solved))
+    timings.append(("solve", when - key_time(first, "o", speech_key_time(first)), solved))
     spoken = speech.since(first)
     if spoken.index(solved) > next(i for i, text in enumerate(spoken) if "You Won!!" in text):
         fail("the solve was spoken after the \"You Won!!\" box: %r" % spoken)
@@ -413,8 +416,8 @@ def play_short():
     # The only phrase has been played: after the box, a notice says the list starts over; the
     # next puzzle is told once, when the focus comes back to the board.
     expect(["Return"], r"Scaffle 95", "the notice that every phrase was played")
-    line, first = expect(["Return"], r"Person\. 2 words, 4 and 3 letters\. Misses 6 of 10, none "
-                         r"on this phrase\.",
+    line, first = expect(["Return"], r"Person\. 2 words, 4 and 3 letters\. Misses 6 of 10\. "
+                         r"Correct phrases 1\.",
                          "the next puzzle after the boxes", "on the next puzzle")
     told = [text for text in speech.since(first) if "2 words, 4 and 3 letters" in text]
     if len(told) != 1:
@@ -433,13 +436,22 @@ def play_short():
            "the new puzzle after Ctrl+N", "after New Game")
 
 
+def key_time(first, key, sent):
+    """When key reached the desktop: when Orca echoed it (xdotool takes a while to start), or
+    else when it was sent."""
+    for when, text in speech.timed_since(first):
+        if text.strip().lower() == key.lower():
+            return when
+    return sent
+
+
 def speech_key_time(first):
     return key_times[first]
 
 
 def play_long():
     hidden = "before the phrase was found"
-    start_of_game(r"^Phrase\. Film\. 10 words, 7, 2, 3, 9, 3, 5, 2, 3, 5 and 5 letters\. "
+    start_of_game(r"^Phrase\. Person\. 10 words, 7, 2, 3, 9, 3, 5, 2, 3, 5 and 5 letters\. "
                   r"Misses 0 of 10\. Correct phrases 0\.")
     line, _ = expect(["e"], r"^E, 7\. Word 1, 5 blanks, E, blank\. Words 3, 5 and 8, 2 blanks, "
                      r"E\. Word 4, 6 blanks, E, 2 blanks, colon\. Word 6, 4 blanks, E\. Word 10, "
@@ -447,7 +459,7 @@ def play_long():
     expect_words(line, 40, "the hit E")
     expect(["z"], r"^Z, not in the phrase\. Misses 1 of 10, rope\.$", "the miss Z", hidden,
            timed="miss")
-    line, _ = expect(["KP_Enter"], r"^Phrase\. Film\. 10 words\. 5 blanks, E, blank\. 2 letters\. "
+    line, _ = expect(["KP_Enter"], r"^Phrase\. Person\. 10 words\. 5 blanks, E, blank\. 2 letters\. "
                      r"2 blanks, E\. 6 blanks, E, 2 blanks, colon\. 2 blanks, E\. 4 blanks, E\. "
                      r"2 letters\. 2 blanks, E\. 5 letters\. blank, E, 3 blanks\. Found E\. "
                      r"Misses 1 of 10, Z\. Correct phrases 0\.", "\"where am I\"", hidden)
@@ -456,14 +468,14 @@ def play_long():
         line, _ = expect([letter], r"^%s, \d+\. " % letter.upper(), "the hit " + letter.upper(),
                          hidden, timed="hit")
         expect_words(line, 40, "the hit " + letter.upper())
-    line, _ = expect(["KP_Enter"], r"^Phrase\. Film\. 10 words\. .*Found A, E, R, T\. "
+    line, _ = expect(["KP_Enter"], r"^Phrase\. Person\. 10 words\. .*Found A, E, R, T\. "
                      r"Misses 1 of 10, Z\. Correct phrases 0\.", "\"where am I\"", hidden)
     expect_words(line, 75, "\"where am I\" after A, R, T")
     for letter in "pisofhcbnul":
         line, _ = expect([letter], r"^%s, \d+\. " % letter.upper(), "the hit " + letter.upper(),
                          hidden, timed="hit")
         expect_words(line, 40, "the hit " + letter.upper())
-    line, _ = expect(["KP_Enter"], r"^Phrase\. Film\. 10 words\. .*Misses 1 of 10, Z\. ",
+    line, _ = expect(["KP_Enter"], r"^Phrase\. Person\. 10 words\. .*Misses 1 of 10, Z\. ",
                      "\"where am I\" with one letter left", hidden)
     expect_words(line, 75, "\"where am I\" with one letter left")
 
@@ -471,13 +483,14 @@ def play_long():
     key_times[first] = sent
     when, solved = speech.wait_for(first, r"^Solved, PIRATES OF THE CARIBBEAN, THE CURSE OF THE "
                                    r"BLACK PEARL\. Correct phrases 1\.$", "the solve")
+    sent = key_time(first, "k", sent)
     timings.append(("solve", when - sent, solved))
     speech.note("# solve told %.3f s after its key" % (when - sent))
     speech.wait_for(first, r"You Won!!", "the \"You Won!!\" box")
     speech.wait_quiet(first)
     check_no_marks(speech.since(first))
     expect(["Return"], r"Scaffle 95", "the notice that every phrase was played")
-    line, first = expect(["Return"], r"Film\. 10 words, 7, 2, 3, 9, 3, 5, 2, 3, 5 and 5 "
+    line, first = expect(["Return"], r"Person\. 10 words, 7, 2, 3, 9, 3, 5, 2, 3, 5 and 5 "
                          r"letters\. Misses 1 of 10", "the next puzzle after the boxes",
                          "on the next puzzle")
     spoken = speech.since(first)
@@ -497,12 +510,14 @@ def play_symbols():
     hidden = "before the phrase was found"
     start_of_game(r"^Phrase\. Person\. 2 words, 7 and 6 letters\. Misses 0 of 10\. "
                   r"Correct phrases 0\.")
-    expect(["a"], r"^A, 2\. Word 1, blank, A, 5 blanks\.$", "the hit A", hidden, timed="hit")
-    expect(["KP_Enter"], r"^Phrase\. Person\. 2 words\. blank, A, 5 blanks\. and\. 6 letters\. "
+    expect(["a"], r"^A, 2\. Word 1, blank, A, 2 blanks, A, 2 blanks\.$", "the hit A", hidden,
+           timed="hit")
+    expect(["KP_Enter"], r"^Phrase\. Person\. 2 words\. blank, A, 2 blanks, A, 2 blanks\. and\. "
+           r"6 letters\. "
            r"Found A\. Misses 0 of 10\. Correct phrases 0\.", "\"where am I\"", hidden)
-    for letter in "wlcegromi":
+    for letter in "wlcegromit":
         expect([letter], r"^%s, \d+\.|^Solved" % letter.upper(), "the hit " + letter.upper(),
-               hidden if letter != "i" else None, timed="hit" if letter != "i" else "solve")
+               hidden if letter != "t" else None, timed="hit" if letter != "t" else "solve")
     speech.wait_for(0, r"^Solved, WALLACE and GROMIT\. Correct phrases 1\.$", "the solve")
 
 

@@ -18,7 +18,7 @@ kind=${3:?$usage}
 transcript=${4:-}
 case "$kind" in
 short) phrase="JANE DOE" category="Person" ;;
-long) phrase="PIRATES OF THE CARIBBEAN: THE CURSE OF THE BLACK PEARL" category="Film" ;;
+long) phrase="PIRATES OF THE CARIBBEAN: THE CURSE OF THE BLACK PEARL" category="Person" ;;
 symbols) phrase="WALLACE & GROMIT" category="Person" ;;
 *) echo "$usage" >&2; exit 2 ;;
 esac
