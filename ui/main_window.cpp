@@ -402,8 +402,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
     // While a cue plays only the screen reader is answered; a key that still arrives (its bus
     // holds each key until the reader has seen it) waits for the end of the cue.
     if (cuePlaying_ && key && watched->isWidgetType()) {
-        keysDuringCue_.emplace_back(
-            watched, std::unique_ptr<QEvent>(static_cast<QKeyEvent*>(event)->clone()));
+        keysDuringCue_.emplace_back(static_cast<QKeyEvent*>(event)->clone());
         return true;
     }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
@@ -558,10 +557,16 @@ void Main::PlayWave(const std::string& path) {
     player.join();
     cuePlaying_ = false;
     setUpdatesEnabled(updates);
-    // Keys the screen reader's bus handed back during the cue take effect now, in order.
-    for (auto& [target, key] : keysDuringCue_) {
-        if (target)
-            QCoreApplication::postEvent(target, key.release());
+    // Keys the screen reader's bus handed back during the cue take effect now, in order, at
+    // whatever has the focus then (the box a solve opens), as keys queued behind a cue would.
+    for (std::unique_ptr<QEvent>& key : keysDuringCue_) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [key = std::shared_ptr<QEvent>(std::move(key))] {
+                if (QWidget* focus = QApplication::focusWidget())
+                    QCoreApplication::sendEvent(focus, key.get());
+            },
+            Qt::QueuedConnection);
     }
     keysDuringCue_.clear();
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -141,5 +140,5 @@ class Main : public QMainWindow, public GameView {
     std::optional<ToldLine> toldLine_;
     // A cue plays while the window answers the screen reader; keys wait for its end.
     bool cuePlaying_ = false;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> keysDuringCue_;
+    std::vector<std::unique_ptr<QEvent>> keysDuringCue_;
 };
