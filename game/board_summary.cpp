@@ -383,6 +383,9 @@ std::string BoardNews(const BoardFacts& before, const BoardFacts& now, const Unh
             text += "Missed " + Listed(LettersOf(unheard.misses)) + ". ";
         return Trimmed(text + OutcomeSentence(now) + ScoreSentence(now));
     }
+    // What the end of a puzzle shows (the reveal of a game over) is no hit.
+    if (now.outcome != PuzzleOutcome::Playing)
+        return std::string();
     const std::string hit = HitNews(before, now);
     if (hit.empty())
         return std::string();

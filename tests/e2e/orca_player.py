@@ -428,9 +428,10 @@ def play_short():
         expect([key], r"^%s, not in the phrase\. Misses %d of 10, %s\.$"
                % (key.upper(), count, part), "the miss " + key.upper(), "before the game over",
                timed="miss")
-    expect(["h"], r"^H, not in the phrase\. Misses 10 of 10, mouth\. Game over\. The phrase "
+    _, over = expect(["h"], r"^H, not in the phrase\. Misses 10 of 10, mouth\. Game over\. The phrase "
            r"was %s\. Correct phrases 1\.$" % phrase, "the game over with the phrase",
            timed="game over")
+    check_nothing_after_the_game_over(over)
 
     expect(["ctrl+n"], r"^Person\. 2 words, 4 and 3 letters\. Misses 0 of 10\.$",
            "the new puzzle after Ctrl+N", "after New Game")
@@ -501,9 +502,10 @@ def play_long():
         expect([key], r"^%s, not in the phrase\. Misses %d of 10, %s\.$"
                % (key.upper(), count, part), "the miss " + key.upper(), "before the game over",
                timed="miss")
-    expect(["y"], r"^Y, not in the phrase\. Misses 10 of 10, mouth\. Game over\. The phrase "
+    _, over = expect(["y"], r"^Y, not in the phrase\. Misses 10 of 10, mouth\. Game over\. The phrase "
            r"was PIRATES OF THE CARIBBEAN, THE CURSE OF THE BLACK PEARL\. Correct phrases 1\.$",
            "the game over with the phrase", timed="game over")
+    check_nothing_after_the_game_over(over)
 
 
 def play_symbols():
@@ -519,6 +521,13 @@ def play_symbols():
         expect([letter], r"^%s, \d+\.|^Solved" % letter.upper(), "the hit " + letter.upper(),
                hidden if letter != "t" else None, timed="hit" if letter != "t" else "solve")
     speech.wait_for(0, r"^Solved, WALLACE and GROMIT\. Correct phrases 1\.$", "the solve")
+
+
+def check_nothing_after_the_game_over(first):
+    """The reveal of a game over is told with it, not again as hits."""
+    for text in speech.since(first):
+        if re.match(r"^[A-Z], \d+\.", text):
+            fail("after the game over Orca said %r" % text)
 
 
 def play():

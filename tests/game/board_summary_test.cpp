@@ -182,6 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "L, not in the phrase. Misses 10 of 10, mouth. Game over. The phrase was JANE "
                  "DOE. Correct phrases 1."},
+        NewsCase{"GameOverRevealIsNoHit",
+                 Board("JANE DOE", "", 10, "BCFGHIKSTL", PuzzleOutcome::GameOver, 1),
+                 Board("JANE DOE", "", 10, "BCFGHIKSTL", PuzzleOutcome::GameOver, 1),
+                 {},
+                 ""},
         NewsCase{"NextPuzzleWithTheSamePhrase",
                  Board("JANE DOE", "", 2, "TS", PuzzleOutcome::Solved, 1, 1),
                  Board("JANE DOE", "", 2, "", {}, 1, 2),
