@@ -9,7 +9,7 @@ Usage: orca_player.py ORCA_LAUNCHER GAME KIND PHRASE CATEGORY WORK
                  Ctrl+S and the Sounds item, the menu bar by keys, a quick run of keys, the
                  solve, the game over; long (the 44-letter film title): the word counts of the
                  start, a hit and "where am I", punctuation, a solve and a game over; symbols
-                 ("WALLACE & GROMIT"): a symbol is no word of 0 letters
+                 ("WALLACE & GROMIT"): a symbol is no word of 0 letters, two misses and the solve
   CATEGORY       the category of PHRASE
   WORK           a private folder for the logs
 
@@ -534,6 +534,10 @@ def play_symbols():
     expect(["KP_Enter"], r"^Phrase\. Person\. 2 words\. blank, A, 2 blanks, A, 2 blanks\. and\. "
            r"6 letters\. "
            r"Found A\. Misses 0 of 10\. Correct phrases 0\.", "\"where am I\"", hidden)
+    expect(["z"], r"^Z, not in the phrase\. Misses 1 of 10, rope\.$", "the miss Z", hidden,
+           timed="miss")
+    expect(["q"], r"^Q, not in the phrase\. Misses 2 of 10, head\.$", "the miss Q", hidden,
+           timed="miss")
     for letter in "wlcegromit":
         expect([letter], r"^%s, \d+\.|^Solved" % letter.upper(), "the hit " + letter.upper(),
                hidden if letter != "t" else None, timed="hit" if letter != "t" else "solve")
