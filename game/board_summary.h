@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,14 +34,49 @@ struct BoardFacts {
     PuzzleOutcome outcome = PuzzleOutcome::Playing;
 };
 
-// The board in words a screen reader reads well (UTF-8): the news of a solve or a game over
-// first, then the category, the words and their letters, each word cell by cell (a hidden
-// letter is "blank"), the misses of 10 with this phrase's letters, and the score. Hidden
-// letters never appear in it.
+// What a player may not have heard of the lines spoken before: a later key cuts a screen
+// reader's speech short.
+struct UnheardNews {
+    // The line before may have been cut short.
+    bool cutShort = false;
+    // The letters missed in lines that may have been cut short, in the order they were guessed.
+    std::string misses;
+};
+
+// All texts below are UTF-8, hand the speech engine no ":", "(" or ")" (it would say them as
+// words) and never give a hidden letter away. Words of symbols alone ("&") are said, not
+// counted as words of no letters.
+
+// The whole board, for "where am I": the news of a solve or a game over first, then the
+// category; while no letter is shown the word lengths, else each word with its runs of hidden
+// letters counted ("5 blanks, E, blank") and a word with nothing shown told by its length; the
+// letters found, the misses of 10 with this phrase's letters, and the score.
 std::string BoardSummary(const BoardFacts& facts);
 
-// What changed from before to now, short first, for a screen reader to say at once (UTF-8):
-// a new puzzle, a hit with the words it filled in, a miss with the part of the figure just
-// drawn, a solve, a game over or a lack of phrases. Empty when nothing a player can hear
-// changed, such as a repeated or ignored key. Hidden letters never appear in it.
-std::string BoardNews(const BoardFacts& before, const BoardFacts& now);
+// What changed from before to now, short first, for a screen reader to say at once: a new
+// puzzle (category, lengths, misses), a hit (the letter, how many, the words it filled in), a
+// miss with the part of the figure just drawn, a solve, a game over or a lack of phrases. When
+// lines that named misses may have been cut short, this one names those misses again and
+// carries the count. Empty when nothing a player can hear changed.
+std::string BoardNews(const BoardFacts& before, const BoardFacts& now,
+                      const UnheardNews& unheard = {});
+
+// The letters missed from before to now on the same puzzle, in order.
+std::string NewMisses(const BoardFacts& before, const BoardFacts& now);
+
+// A letter typed again, which costs nothing; carries the unheard news like BoardNews.
+std::string RepeatNews(char letter, const BoardFacts& now, const UnheardNews& unheard = {});
+
+// "Sounds on" or "Sounds off".
+std::string SoundsNews(bool on);
+
+// The letter of a guessed letter's button as a screen reader reads it: "E guessed".
+std::string GuessedLetterName(char letter);
+
+// How many words a speech engine says for text, a mark it names counted as a word.
+std::size_t SpokenWordCount(std::string_view text);
+
+// How long a screen reader takes, at its default rate and with the delay before it starts, to
+// say what a line is about (its first sentence), in seconds: a key pressed sooner may have
+// cut it short.
+double SecondsUntilHeard(std::string_view line);

@@ -230,7 +230,9 @@ void Game::ApplyGuess(std::string_view letter) {
     }
     if (!found) {
         misses_ += guess;
+        missBeforeCue_ = true;
         PlayCue(Cue::Miss);
+        missBeforeCue_ = false;
         DrawNextPart();
     }
     // The game over of a tenth miss has just revealed everything; that is no solve.
@@ -240,10 +242,12 @@ void Game::ApplyGuess(std::string_view letter) {
 }
 
 void Game::RunSolvedSequence() {
-    view_.ProcessPendingEvents();
+    // Counted before the window catches up, so that the solve can be told at once; the score
+    // line shows it afterwards.
     state_.CorrectCount = Saturated(state_.CorrectCount + 1);
-    view_.SetScoreCaption(std::string(kScorePrefix) + SignedDecimal(state_.CorrectCount));
     solved_ = true;
+    view_.ProcessPendingEvents();
+    view_.SetScoreCaption(std::string(kScorePrefix) + SignedDecimal(state_.CorrectCount));
     PlayCue(Cue::Solved);
     view_.ShowMessage(kSolvedText, MessageStyle::OkCancelExclamation, kSolvedTitle);
     view_.Board().Clear();
@@ -297,7 +301,9 @@ std::int16_t Game::WrongCount() const {
 
 BoardFacts Game::Facts() const {
     PuzzleOutcome outcome = PuzzleOutcome::Playing;
-    if (state_.GameOver)
+    // While the miss cue plays, the miss is told as the figure will show it once it ends.
+    const int wrongCount = missBeforeCue_ ? Saturated(state_.WrongCount + 1) : state_.WrongCount;
+    if (state_.GameOver || wrongCount >= kMissesToLose)
         outcome = PuzzleOutcome::GameOver;
     else if (solved_)
         outcome = PuzzleOutcome::Solved;
@@ -307,7 +313,7 @@ BoardFacts Game::Facts() const {
     facts.phrase = phrase_;
     facts.revealed = cells_.Revealed;
     facts.puzzleNumber = puzzleNumber_;
-    facts.wrongCount = state_.WrongCount;
+    facts.wrongCount = wrongCount;
     facts.misses = misses_;
     facts.correctCount = state_.CorrectCount;
     facts.outcome = outcome;

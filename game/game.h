@@ -106,5 +106,7 @@ class Game {
     bool solved_ = false;
     bool hasPuzzle_ = false;
     bool applyingGuess_ = false;
+    // A miss whose cue plays before the figure counts it: the facts already tell it.
+    bool missBeforeCue_ = false;
     bool newGamePending_ = false;
 };

@@ -3,9 +3,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QFocusFrame>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QWindow>
 
 #include "ui/board_canvas.h"
@@ -13,6 +16,79 @@
 #include "ui/private_label.h"
 
 namespace {
+
+// Whether a piece of the kind type starts at position i of text. Found by looking at the
+// characters around i alone, so every request is answered in one pass over the text.
+bool StartsPiece(const QString& text, qsizetype i, QAccessible::TextBoundaryType type) {
+    if (i <= 0 || i >= text.size())
+        return true;
+    switch (type) {
+        case QAccessible::CharBoundary:
+            return !text.at(i).isLowSurrogate();
+        case QAccessible::WordBoundary:
+            return !text.at(i).isSpace() && text.at(i - 1).isSpace();
+        case QAccessible::SentenceBoundary: {
+            if (text.at(i).isSpace() || !text.at(i - 1).isSpace())
+                return false;
+            qsizetype end = i - 1;
+            while (end > 0 && text.at(end).isSpace())
+                --end;
+            const QChar mark = text.at(end);
+            return mark == u'.' || mark == u'!' || mark == u'?';
+        }
+        case QAccessible::ParagraphBoundary:
+        case QAccessible::LineBoundary:
+            return text.at(i - 1) == u'\n';
+        case QAccessible::NoBoundary:
+            return false;
+    }
+    return false;
+}
+
+// The piece of the kind type around offset: [*start, *end). An offset at the end of the text
+// stands in the last piece; one outside the text has none (-1, -1).
+QString PieceAt(const QString& text, int offset, QAccessible::TextBoundaryType type, int* start,
+                int* end) {
+    const auto length = static_cast<int>(text.size());
+    *start = -1;
+    *end = -1;
+    if (offset < 0 || offset > length)
+        return QString();
+    if (length == 0 || (offset == length && type == QAccessible::CharBoundary)) {
+        *start = *end = offset;
+        return QString();
+    }
+    const int at = offset == length ? length - 1 : offset;
+    qsizetype first = at;
+    while (!StartsPiece(text, first, type))
+        --first;
+    qsizetype last = at + 1;
+    while (!StartsPiece(text, last, type))
+        ++last;
+    *start = static_cast<int>(first);
+    *end = static_cast<int>(last);
+    return text.mid(first, last - first);
+}
+
+QString PieceBefore(const QString& text, int offset, QAccessible::TextBoundaryType type, int* start,
+                    int* end) {
+    PieceAt(text, offset, type, start, end);
+    if (*start <= 0) {
+        *start = *end = -1;
+        return QString();
+    }
+    return PieceAt(text, *start - 1, type, start, end);
+}
+
+QString PieceAfter(const QString& text, int offset, QAccessible::TextBoundaryType type, int* start,
+                   int* end) {
+    PieceAt(text, offset, type, start, end);
+    if (*end < 0 || *end >= text.size()) {
+        *start = *end = -1;
+        return QString();
+    }
+    return PieceAt(text, *end, type, start, end);
+}
 
 bool IsPrivate(const QObject* object) {
     return qobject_cast<const PrivateLabel*>(object) != nullptr;
@@ -80,7 +156,7 @@ class PrivateLabelAccessible : public QAccessibleWidget {
 };
 
 // The board as a read-only text that takes the focus: its text the state in words, named
-// "Phrase: " and those words, so that "where am I" and flat review read them; after its
+// "Phrase. " and those words, so that "where am I" and flat review read them; after its
 // widgets (the score line) two more children, the gallows figure and the notification that
 // tells what just happened.
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -97,7 +173,7 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     QString text(QAccessible::Text type) const override {
         switch (type) {
             case QAccessible::Name:
-                return QStringLiteral("Phrase: ") + Words();
+                return QStringLiteral("Phrase. ") + Words();
             case QAccessible::Description:
                 // A screen reader speaks a change of the focused object's description: the
                 // notification tells the news instead, once.
@@ -154,6 +230,19 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
         return rect();
     }
     int offsetAtPoint(const QPoint&) const override { return -1; }
+    // Qt's own answers loop for ever at some offsets (the sentence at the end of the text).
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override {
+        return PieceBefore(Words(), offset, type, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override {
+        return PieceAfter(Words(), offset, type, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override {
+        return PieceAt(Words(), offset, type, startOffset, endOffset);
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -280,9 +369,11 @@ class LetterAccessible : public QAccessibleWidget {
     explicit LetterAccessible(ClickLabel* letter)
         : QAccessibleWidget(letter, QAccessible::Button) {}
 
+    // The name the window gives a guessed letter, else the letter itself.
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Name)
-            return Letter()->text();
+            return Letter()->accessibleName().isEmpty() ? Letter()->text()
+                                                        : Letter()->accessibleName();
         return QAccessibleWidget::text(type);
     }
     QStringList actionNames() const override { return {pressAction()}; }
@@ -302,7 +393,97 @@ class LetterAccessible : public QAccessibleWidget {
     ClickLabel* Letter() const { return static_cast<ClickLabel*>(widget()); }
 };
 
+// A menu item with a check mark (Sounds), read as checked or not checked: Qt's own menu item
+// tells a mark that is set and says nothing when it is cleared (the bus it speaks through
+// carries no "checkable" from it), so the name says "not checked" then. It stays a menu item,
+// which its menu counts among its children.
+class CheckItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    CheckItemAccessible(QAction* action, QMenu* menu) : action_(action), menu_(menu) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    bool isValid() const override { return action_ && menu_; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return menu_ ? QAccessible::queryAccessibleInterface(menu_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text type) const override {
+        if (!action_)
+            return QString();
+        if (type == QAccessible::Name) {
+            QString name = action_->text();
+            name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            return action_->isChecked() ? name : name + QStringLiteral(" not checked");
+        }
+        if (type == QAccessible::Accelerator)
+            return action_->shortcut().toString(QKeySequence::NativeText);
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!menu_ || !action_ || !menu_->isVisible())
+            return QRect();
+        const QRect area = menu_->actionGeometry(action_);
+        return QRect(menu_->mapToGlobal(area.topLeft()), area.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!action_ || !menu_)
+            return state;
+        state.checkable = true;
+        state.checked = action_->isChecked();
+        state.focusable = true;
+        state.disabled = !action_->isEnabled();
+        state.invisible = !action_->isVisible();
+        state.offscreen = !menu_->isVisible();
+        if (menu_->isVisible() && menu_->activeAction() == action_) {
+            state.focused = true;
+            state.hotTracked = true;
+        }
+        return state;
+    }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& actionName) override {
+        if (action_ && actionName == toggleAction())
+            QMetaObject::invokeMethod(
+                action_, [action = action_] { action->activate(QAction::Trigger); },
+                Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString& actionName) const override {
+        if (!action_ || actionName != toggleAction() || action_->shortcut().isEmpty())
+            return {};
+        return {action_->shortcut().toString(QKeySequence::NativeText)};
+    }
+
+  private:
+    QPointer<QAction> action_;
+    QPointer<QMenu> menu_;
+};
+
 QAccessibleInterface* ScaffleInterfaces(const QString& className, QObject* object) {
+    if (className == QLatin1String("QAction")) {
+        auto* action = static_cast<QAction*>(object);
+        if (!action->isCheckable())
+            return nullptr;
+        for (QObject* place : action->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(place))
+                return new CheckItemAccessible(action, menu);
+        }
+        return nullptr;
+    }
     if (className == QLatin1String("BoardCanvas"))
         return new BoardAccessible(static_cast<BoardCanvas*>(object));
     // Only the letter strip's labels are letters; the About picture is a ClickLabel too.

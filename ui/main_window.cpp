@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QtDebug>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "game/gallows_figure.h"
@@ -194,6 +196,7 @@ void Main::BuildMenus() {
     mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
     mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(mnuFileNew, &QAction::triggered, this, [this] {
+        LeaveMenuBar();
         game_->NewGame();
         SpeakBoard();
     });
@@ -218,6 +221,16 @@ void Main::BuildMenus() {
     connect(mnuSounds_, &QAction::toggled, this, [this] {
         if (!settingSoundsFromFile_)
             soundsChangedByPlayer_ = true;
+    });
+    // Set by the player (the item or Ctrl+S), not by the start-up: the new state is told.
+    connect(mnuSounds_, &QAction::triggered, this, [this](bool on) {
+        LeaveMenuBar();
+        if (!QAccessible::isActive())
+            return;
+        // The item's name tells its state.
+        QAccessibleEvent renamed(mnuSounds_, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+        Tell(SoundsNews(on), std::string());
     });
 
     QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -249,12 +262,20 @@ bool Main::ShowAndStartUp() {
 
 void Main::SpeakBoard() {
     const BoardFacts facts = game_->Facts();
+    const bool focusReturning = std::exchange(focusReturning_, false);
     // The news and the words are built only while an assistive client listens.
     if (QAccessible::isActive()) {
-        const std::string news = BoardNews(toldFacts_.value_or(BoardFacts{}), facts);
+        const BoardFacts before = toldFacts_.value_or(BoardFacts{});
+        const bool newPuzzle =
+            before.puzzleNumber != facts.puzzleNumber || before.hasPuzzle != facts.hasPuzzle;
+        const std::string news = BoardNews(before, facts, Unheard());
+        // At the start and when a box closes, the focus comes to the board, which reads the
+        // new puzzle in one line: telling it as well would say it twice.
+        const bool boardReadsIt = newPuzzle && (!toldFacts_ || focusReturning);
+        if (!news.empty() && !boardReadsIt)
+            Tell(news, newPuzzle ? std::string() : NewMisses(before, facts));
+        // After the news, which the screen reader then takes first.
         picBoard_->TellWordsChanged();
-        if (!news.empty())
-            picBoard_->Announce(Utf8ToQString(news));
     }
     toldFacts_ = facts;
     picBoard_->SetFigureWords(Utf8ToQString(FigureDescription(game_->WrongCount())));
@@ -266,7 +287,41 @@ void Main::SpeakBoard() {
         // Each change is announced, so only the letters whose state changed are touched.
         if (letter->accessibleDescription() != description)
             letter->setAccessibleDescription(description);
+        // Flat review reads the name: a guessed letter reads as guessed there.
+        const QString name =
+            guessed ? Utf8ToQString(GuessedLetterName(letter->text().at(0).toLatin1())) : QString();
+        if (letter->accessibleName() != name)
+            letter->setAccessibleName(name);
     }
+}
+
+UnheardNews Main::Unheard() const {
+    UnheardNews unheard;
+    const auto now = std::chrono::steady_clock::now();
+    if (toldLine_ && now - toldLine_->at < std::chrono::duration<double>(toldLine_->seconds)) {
+        unheard.cutShort = true;
+        unheard.misses = toldLine_->misses;
+    }
+    return unheard;
+}
+
+void Main::Tell(const std::string& line, const std::string& newMisses) {
+    const UnheardNews unheard = Unheard();
+    picBoard_->Announce(Utf8ToQString(line));
+    toldLine_ = ToldLine{std::chrono::steady_clock::now(), SecondsUntilHeard(line),
+                         unheard.misses + newMisses};
+}
+
+bool Main::MenuBarActive() const {
+    return menuBar()->hasFocus() || menuBar()->activeAction();
+}
+
+void Main::LeaveMenuBar() {
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || !MenuBarActive())
+        return;
+    menuBar()->setActiveAction(nullptr);
+    // Losing the focus ends the menu bar's keyboard mode.
+    picBoard_->setFocus(Qt::ShortcutFocusReason);
 }
 
 void Main::SetPlayWave(PlayWaveFunction playWave) {
@@ -299,14 +354,28 @@ bool Main::KeyStep(const QKeyEvent& key) {
     // Ctrl and Alt combinations are shortcuts and access keys, not typed letters.
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    // On the menu bar, reached with Alt or F10, a letter picks a menu.
-    if (menuBar()->hasFocus() || menuBar()->activeAction())
-        return false;
+    const QString text = key.text();
+    // On the menu bar, reached with Alt or F10, an access key picks a menu; Escape and any
+    // other letter leave it, so no key is ever lost to a bare menu bar.
+    if (MenuBarActive()) {
+        if (key.key() == Qt::Key_Escape) {
+            LeaveMenuBar();
+            return true;
+        }
+        if (text.size() != 1 || !text.at(0).isLetter())
+            return false;
+        for (const QAction* menu : menuBar()->actions()) {
+            const QKeySequence access = QKeySequence::mnemonic(menu->text());
+            if (!access.isEmpty() &&
+                access[0].key() == static_cast<Qt::Key>(text.at(0).toUpper().unicode()))
+                return false;
+        }
+        LeaveMenuBar();
+    }
     if (key.key() == Qt::Key_F10 && key.modifiers() == Qt::NoModifier) {
         menuBar()->setActiveAction(menuBar()->actions().value(0));
         return true;
     }
-    const QString text = key.text();
     if (text.size() != 1)
         return false;
     const char16_t c = text.at(0).unicode();
@@ -319,10 +388,28 @@ bool Main::KeyStep(const QKeyEvent& key) {
         return false;
     if (lblLetter_[index]->isEnabled())
         GuessStep(index);
+    else
+        TellRepeat(index);
     return true;
 }
 
+void Main::TellRepeat(int index) {
+    if (!QAccessible::isActive() || game_->IsApplyingGuess())
+        return;
+    const BoardFacts facts = game_->Facts();
+    if (!facts.hasPuzzle || facts.outcome != PuzzleOutcome::Playing)
+        return;
+    Tell(RepeatNews(static_cast<char>('A' + index), facts, Unheard()), std::string());
+}
+
 bool Main::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    // While a cue plays only the screen reader is answered; a key that still arrives (its bus
+    // holds each key until the reader has seen it) waits for the end of the cue.
+    if (cuePlaying_ && key && watched->isWidgetType()) {
+        keysDuringCue_.emplace_back(static_cast<QKeyEvent*>(event)->clone());
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         if (KeyStep(*static_cast<QKeyEvent*>(event))) {
@@ -349,7 +436,9 @@ void Main::ExitCommand() {
 void Main::SelectCategoriesCommand() {
     SelectCat dialog(flags_, this);
     // The puzzle on the board stays; the game only retries when it had no phrase to show.
-    if (dialog.exec() == QDialog::Accepted) {
+    const int result = dialog.exec();
+    focusReturning_ = true;
+    if (result == QDialog::Accepted) {
         game_->CategoriesChanged();
         SpeakBoard();
     }
@@ -416,12 +505,19 @@ void Main::DisableAllLetters() {
 }
 
 void Main::ShowMessage(std::string_view text, MessageStyle style, std::string_view title) {
-    // The box is modal: the board's news (a solve, a data problem) is told before it opens.
+    // The box is modal: the board's news (a solve, a data problem) is told before it opens;
+    // a new puzzle is read by the board when the focus comes back to it.
+    focusReturning_ = true;
     SpeakBoard();
     ShowMessageBox(this, text, style, title);
+    focusReturning_ = true;
 }
 
 void Main::ProcessPendingEvents() {
+    // The game stops here to let the window catch up before a solve or a game over: what
+    // happened is told first.
+    if (QAccessible::isActive())
+        SpeakBoard();
     QCoreApplication::processEvents();
 }
 
@@ -451,5 +547,37 @@ void Main::SetSoundsOn(bool on) {
 }
 
 void Main::PlayWave(const std::string& path) {
-    playWave_(path);
+    // A cue holds the game until it ends: the result is told first, while it plays.
+    SpeakBoard();
+    if (!QAccessible::isActive()) {
+        playWave_(path);
+        return;
+    }
+    // The screen reader asks the game about what it was just told, and this thread answers:
+    // the cue plays on a thread of its own meanwhile. Input waits for the end of the cue, as
+    // it would behind a cue played here, and the window is not repainted before it.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    QEventLoop untilPlayed;
+    cuePlaying_ = true;
+    std::thread player([this, &path, &untilPlayed] {
+        playWave_(path);
+        QMetaObject::invokeMethod(&untilPlayed, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    untilPlayed.exec(QEventLoop::ExcludeUserInputEvents);
+    player.join();
+    cuePlaying_ = false;
+    setUpdatesEnabled(updates);
+    // Keys the screen reader's bus handed back during the cue take effect now, in order, at
+    // whatever has the focus then (the box a solve opens), as keys queued behind a cue would.
+    for (std::unique_ptr<QEvent>& key : keysDuringCue_) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [key = std::shared_ptr<QEvent>(std::move(key))] {
+                if (QWidget* focus = QApplication::focusWidget())
+                    QCoreApplication::sendEvent(focus, key.get());
+            },
+            Qt::QueuedConnection);
+    }
+    keysDuringCue_.clear();
 }

@@ -3,11 +3,14 @@
 
 #include <QMainWindow>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game.h"
 #include "game/game_view.h"
@@ -80,9 +83,18 @@ class Main : public QMainWindow, public GameView {
     // Brings what assistive technology hears of the board and the letters up to date with the
     // game, announcing what changed. Called whenever the game may have moved on.
     void SpeakBoard();
+    // Hands a line to the screen reader, noting when and what, so that a line cut short by
+    // the next key is carried into the next one.
+    void Tell(const std::string& line, const std::string& newMisses);
+    UnheardNews Unheard() const;
+    // Leaves the menu bar for the board when no menu is open, so the next letter is a guess.
+    void LeaveMenuBar();
+    bool MenuBarActive() const;
 
     void HoverStep(int index);
     void GuessStep(int index);
+    // A letter typed again costs nothing; the player hears that it was guessed.
+    void TellRepeat(int index);
     // True when the window takes the key for itself: a letter, a guess; or F10, which moves to
     // the menu bar.
     bool KeyStep(const QKeyEvent& key);
@@ -119,4 +131,17 @@ class Main : public QMainWindow, public GameView {
     std::unique_ptr<Game> game_;
     // The board as assistive technology was last told of it, for the news of the next change.
     std::optional<BoardFacts> toldFacts_;
+    // A box or dialog has just closed: the focus returns to the board, which reads the new
+    // puzzle itself, so its news is not told twice.
+    bool focusReturning_ = false;
+    // The line told last: when, how long it takes to say, and the misses it named.
+    struct ToldLine {
+        std::chrono::steady_clock::time_point at;
+        double seconds = 0;
+        std::string misses;
+    };
+    std::optional<ToldLine> toldLine_;
+    // A cue plays while the window answers the screen reader; keys wait for its end.
+    bool cuePlaying_ = false;
+    std::vector<std::unique_ptr<QEvent>> keysDuringCue_;
 };

@@ -3,15 +3,25 @@
 # Plays the real game with the real screen reader and checks what a blind player hears: Orca
 # under an X server, a session bus, an accessibility bus, a window manager and a
 # speech-dispatcher of its own (its sound going to a null device), with its spoken output read
-# from its debug log. The only phrase is "JANE DOE".
-# Usage: orca_speech.sh path/to/scaffle95 path/to/orca_player.py [TRANSCRIPT]
+# from its debug log. Sounds are on, played in real time by SDL's dummy driver, so the speech
+# is timed against the cues.
+# Usage: orca_speech.sh path/to/scaffle95 path/to/orca_player.py GAME [TRANSCRIPT]
+#   GAME        short: "JANE DOE"; long: "PIRATES OF THE CARIBBEAN: THE CURSE OF THE BLACK
+#               PEARL"; symbols: "WALLACE & GROMIT" (each the only phrase of its own file)
 #   TRANSCRIPT  where to copy every line Orca spoke (optional)
 set -euo pipefail
 
-usage="usage: orca_speech.sh path/to/scaffle95 path/to/orca_player.py [TRANSCRIPT]"
+usage="usage: orca_speech.sh path/to/scaffle95 path/to/orca_player.py short|long|symbols [TRANSCRIPT]"
 game=${1:?$usage}
 player=${2:?$usage}
-transcript=${3:-}
+kind=${3:?$usage}
+transcript=${4:-}
+case "$kind" in
+short) phrase="JANE DOE" category="Person" ;;
+long) phrase="PIRATES OF THE CARIBBEAN: THE CURSE OF THE BLACK PEARL" category="Person" ;;
+symbols) phrase="WALLACE & GROMIT" category="Person" ;;
+*) echo "$usage" >&2; exit 2 ;;
+esac
 
 # Everything below runs on a session bus of its own, which ends with this script.
 # shellcheck source=own_session_bus.sh
@@ -24,7 +34,12 @@ require_tools Xvfb xdotool openbox speech-dispatcher dbus-send dbus-update-activ
 /usr/bin/python3 -c 'import pyatspi, speechd' 2>/dev/null ||
     { echo "python3-pyatspi or python3-speechd is not installed: run scripts/deps" >&2; exit 1; }
 
-make_program_dir "$game" "JANE DOE"
+make_program_dir "$game" "$phrase"
+# Sounds on, with the cues and the player module beside the game.
+category_record "$category" "e2e.sfp" "On" >"$work/sfcat.sfc"
+for file in draw.wav clap.wav dead.wav scaffle95-sdl-player.so; do
+    cp "$(dirname "$game")/$file" "$work/" || fail "no $file beside the game"
+done
 start_x_server
 
 # A home, runtime and configuration of this session alone (the work folder is mode 0700), so
@@ -63,7 +78,7 @@ done
 # The game's accessibility comes on because the bus says a screen reader runs, as on a desktop.
 export SCAFFLE_TRANSCRIPT="$work/spoken.log"
 status=0
-timeout 200 /usr/bin/python3 "$player" "$(dirname "$0")/orca_in_session.py" "$work/scaffle95" \
-    "JANE DOE" "$work" || status=$?
+timeout 280 /usr/bin/python3 "$player" "$(dirname "$0")/orca_in_session.py" "$work/scaffle95" \
+    "$kind" "$phrase" "$category" "$work" || status=$?
 [ -n "$transcript" ] && [ -f "$work/spoken.log" ] && cp "$work/spoken.log" "$transcript"
 [ "$status" = 0 ] || fail "what Orca spoke did not tell the game (status $status)"

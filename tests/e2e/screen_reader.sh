@@ -4,10 +4,11 @@
 # an X server, a session bus and an accessibility bus of its own, and a pyatspi client that
 # presses the letter buttons and reads the board through a lost game and a solved puzzle. The
 # only phrase is "QUIZ JOCKEY".
-# Usage: screen_reader.sh path/to/scaffle95 path/to/screen_reader_client.py
+# Usage: screen_reader.sh path/to/scaffle95 path/to/CLIENT
+#   CLIENT  screen_reader_client.py, or screen_reader_text.py (every text request answered)
 set -euo pipefail
 
-usage="usage: screen_reader.sh path/to/scaffle95 path/to/screen_reader_client.py"
+usage="usage: screen_reader.sh path/to/scaffle95 path/to/CLIENT"
 game=${1:?$usage}
 client=${2:?$usage}
 
@@ -32,4 +33,4 @@ start_accessibility_bus
 game_pid=$!
 
 timeout 120 /usr/bin/python3 "$client" "QUIZ JOCKEY" EQ ABDFGHLMNP ||
-    fail "the screen reader client found a fault"
+    fail "the screen reader client $(basename "$client") found a fault"

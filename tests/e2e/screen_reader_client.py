@@ -11,6 +11,7 @@ After the tenth miss it starts a New Game from the menu, solves the phrase and c
 "You Won!!" box and the notice that follows through their OK buttons. Prints the board's text
 at each step and exits non-zero at the first check that fails.
 """
+import re
 import sys
 import time
 
@@ -18,7 +19,13 @@ import pyatspi
 from gi.repository import GLib
 
 phrase, hits, misses = sys.argv[1], sys.argv[2], sys.argv[3]
-secrets = [phrase] + [word for word in phrase.split() if len(word) >= 3]
+# The letters pressed so far: a word all of whose letters are found is shown, no secret.
+guessed = set()
+
+
+def secrets():
+    words = [phrase] + [word for word in phrase.split() if len(word) >= 3]
+    return [word for word in words if not set(c for c in word if c.isalpha()) <= guessed]
 
 
 def fail(message):
@@ -81,26 +88,27 @@ def spoken_texts(node):
 def check_no_secret(app, moment):
     for node in walk(app):
         for text in spoken_texts(node):
-            for secret in secrets:
+            for secret in secrets():
                 if secret.upper() in text.upper():
                     fail("%s: %s %r reads %r, which gives away %r"
                          % (moment, node.getRoleName(), node.name, text, secret))
 
 
 def is_board(node):
-    return node is not None and (node.name or "").startswith("Phrase: ")
+    return node is not None and (node.name or "").startswith("Phrase. ")
 
 
 def board_of(app):
     for node in walk(app):
         if is_board(node):
             return node
-    fail("no object named \"Phrase: \" and the board's words in the game's tree")
+    fail("no object named \"Phrase. \" and the board's words in the game's tree")
 
 
 def letter_of(app, letter):
     for node in walk(app):
-        if node.getRoleName() == "push button" and node.name == letter:
+        # A guessed letter is named as guessed.
+        if node.getRoleName() == "push button" and node.name in (letter, letter + " guessed"):
             return node
     fail("no push button named " + letter)
 
@@ -114,6 +122,8 @@ def sensitive(node):
 
 
 def press(node):
+    if node.getRoleName() == "push button" and len(node.name or "") == 1:
+        guessed.add(node.name)
     action = node.queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
     if "press" not in names:
@@ -148,7 +158,7 @@ pyatspi.Registry.registerEventListener(on_any_event, "object", "window")
 
 def check_no_secret_carried(moment):
     for kind, data in carried:
-        for secret in secrets:
+        for secret in secrets():
             if secret.upper() in data.upper():
                 fail("%s: the event %s carried %r, which gives away %r"
                      % (moment, kind, data, secret))
@@ -162,11 +172,10 @@ text = board_text(board)
 print("fresh puzzle: " + text)
 if not text.startswith("Person."):
     fail("the board's text does not name the category first: " + text)
-hidden = sum(1 for c in phrase if c.isalpha())
-if text.count("blank") != hidden:
-    fail("the board's text has %d blanks for %d hidden letters: %s"
-         % (text.count("blank"), hidden, text))
-if board.name != "Phrase: " + text:
+lengths = [str(len(word)) for word in phrase.split()]
+if "%d words, %s and %s letters." % (len(lengths), ", ".join(lengths[:-1]), lengths[-1]) not in text:
+    fail("the board's text does not give the word lengths of a fresh puzzle: %s" % text)
+if board.name != "Phrase. " + text:
     fail("the board's name does not carry its text: %r" % board.name)
 
 # Hits: each shows its letter on the board and turns its button insensitive.
@@ -184,7 +193,7 @@ for letter in hits:
     if button.description != "already guessed":
         fail("the guessed button %s is described %r" % (letter, button.description))
     shown = board_text(board)
-    if (", %s" % letter) not in shown and (": %s" % letter) not in shown:
+    if not re.search(r"Found [A-Z, ]*\b%s\b" % letter, shown):
         fail("pressing %s did not show it on the board: %s" % (letter, shown))
     check_no_secret(app, "after pressing " + letter)
 print("letters found: " + board_text(board))
@@ -201,7 +210,7 @@ for count, letter in enumerate(misses, start=1):
     button = letter_of(app, letter)
     del board_events[:]
     press(button)
-    wait_for(lambda: "Misses: %d of 10" % count in board_text(board),
+    wait_for(lambda: "Misses %d of 10" % count in board_text(board),
              "the miss count %d after pressing %s" % (count, letter))
     # Events reach a client late on a loaded machine (a sanitizer build beside the whole suite).
     wait_for(lambda: announced <= set(board_events),
@@ -257,21 +266,23 @@ new_game = find_named("menu item", "New Game")
 if new_game is None:
     fail("no menu item New Game")
 del carried[:]  # the game over has told the phrase; the new puzzle hides it again
+guessed.clear()
 new_game.queryAction().doAction(0)
-wait_for(lambda: board_text(board).count("blank") == hidden, "a fresh puzzle after New Game")
+wait_for(lambda: "Found" not in board_text(board) and "Misses 0 of 10" in board_text(board),
+         "a fresh puzzle after New Game")
 check_no_secret(app, "after New Game")
 letters = sorted(set(c for c in phrase if c.isalpha()))
 for letter in letters[:-1]:
     press(letter_of(app, letter))
-    wait_for(lambda: board_text(board).count("blank") < hidden, "the guess " + letter)
-    hidden = board_text(board).count("blank")
+    wait_for(lambda: re.search(r"Found [A-Z, ]*\b%s\b" % letter, board_text(board)),
+             "the guess " + letter)
 check_no_secret(app, "one letter before the solve")
 check_no_secret_carried("from New Game to one letter before the solve")
 press(letter_of(app, letters[-1]))
-solved = wait_for(lambda: board_text(board).startswith("Solved: " + phrase) and board_text(board),
+solved = wait_for(lambda: board_text(board).startswith("Solved, " + phrase) and board_text(board),
                   "the board to tell the solve")
 print("solved: " + solved)
-if "Correct phrases: 1." not in solved:
+if "Correct phrases 1." not in solved:
     fail("the solve did not raise the score: " + solved)
 won = close_box("You Won!!")
 if "You Solved The Puzzle" not in won:
@@ -280,6 +291,6 @@ if "You Solved The Puzzle" not in won:
 close_box("Scaffle 95")
 again = wait_for(lambda: board_text(board).startswith("Person.") and board_text(board),
                  "the next puzzle after the solve")
-if "Correct phrases: 1." not in again or "blank" not in again:
+if "Correct phrases 1." not in again or "Found" in again:
     fail("the next puzzle does not keep the score: " + again)
 print("ok: a game was lost and a puzzle solved through the accessibility tree")

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -110,7 +113,7 @@ TEST_P(BoardWordsTest, BoardSaysTheStateInWords) {
     PressAll(GetParam().pressed);
     EXPECT_EQ(BoardText(), QString::fromUtf8(GetParam().words));
     // The name carries the words too, since a screen reader reads a label by its name.
-    EXPECT_EQ(Board()->text(QAccessible::Name), QStringLiteral("Phrase: ") + BoardText());
+    EXPECT_EQ(Board()->text(QAccessible::Name), QStringLiteral("Phrase. ") + BoardText());
     EXPECT_EQ(Board()->text(QAccessible::Description), QString());
 }
 
@@ -118,33 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
     States, BoardWordsTest,
     ::testing::Values(
         BoardWordsCase{"FreshPuzzle", "CAT", "",
-                       "Person. 1 word, 3 letters. Word 1: blank, blank, blank. Misses: 0 of 10. "
-                       "Correct phrases: 0."},
+                       "Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0."},
         BoardWordsCase{"LettersFound", "THE CAT", "T",
-                       "Person. 2 words, 3 and 3 letters. Word 1: T, blank, blank. Word 2: blank, "
-                       "blank, T. "
-                       "Misses: 0 of 10. Correct phrases: 0."},
-        BoardWordsCase{
-            "AccentedLetters", "CAF\xC9 OL\xC9", "",
-            "Person. 2 words, 4 and 3 letters. Word 1: blank, blank, blank, \u00C9. Word 2: blank, "
-            "blank, \u00C9. Misses: 0 of 10. Correct phrases: 0."},
-        BoardWordsCase{
-            "PunctuationAndDigits", "IT'S 9-TO-5!", "",
-            "Person. 2 words, 3 and 2 letters. Word 1: blank, blank, apostrophe, blank. Word 2: 9, "
-            "hyphen, blank, blank, hyphen, 5, exclamation mark. Misses: 0 of 10. "
-            "Correct phrases: 0."},
-        BoardWordsCase{
-            "TwoSpacesInARow", "NEW  YORK", "",
-            "Person. 2 words, 3 and 4 letters. Word 1: blank, blank, blank. Word 2: blank, blank, "
-            "blank, blank. Misses: 0 of 10. Correct phrases: 0."},
+                       "Person. 2 words. T, 2 blanks. 2 blanks, T. Found T. Misses 0 of 10. "
+                       "Correct phrases 0."},
+        // Accented letters are shown from the start.
+        BoardWordsCase{"AccentedLetters", "CAF\xC9 OL\xC9", "",
+                       "Person. 2 words. 3 blanks, \u00C9. 2 blanks, \u00C9. Misses 0 of 10. "
+                       "Correct phrases 0."},
+        BoardWordsCase{"PunctuationAndDigits", "IT'S 9-TO-5!", "",
+                       "Person. 2 words, 3 and 2 letters. Misses 0 of 10. Correct phrases 0."},
+        BoardWordsCase{"TwoSpacesInARow", "NEW  YORK", "",
+                       "Person. 2 words, 3 and 4 letters. Misses 0 of 10. Correct phrases 0."},
         BoardWordsCase{
             "Misses", "CAT", "XAQ",
-            "Person. 1 word, 3 letters. Word 1: blank, A, blank. Misses: 2 of 10 (X, Q). "
-            "Correct phrases: 0."},
-        BoardWordsCase{
-            "GameOver", "CAT", "ABDEFGHIJKL",
-            "Game over. The phrase was: CAT. Person. 1 word, 3 letters. Word 1: C, A, T. "
-            "Misses: 10 of 10 (B, D, E, F, G, H, I, J, K, L). Correct phrases: 0."}),
+            "Person. 1 word. blank, A, blank. Found A. Misses 2 of 10, X, Q. Correct phrases 0."},
+        BoardWordsCase{"GameOver", "CAT", "ABDEFGHIJKL",
+                       "Game over. The phrase was CAT. Person. 1 word, 3 letters. Misses 10 of 10, "
+                       "B, D, E, F, "
+                       "G, H, I, J, K, L. Correct phrases 0."},
+        BoardWordsCase{"AmpersandIsNoWordOfNoLetters", "WALLACE & GROMIT", "",
+                       "Person. 2 words, 7 and 6 letters. Misses 0 of 10. Correct phrases 0."}),
     [](const ::testing::TestParamInfo<BoardWordsCase>& info) {
         return std::string(info.param.name);
     });
@@ -158,15 +155,12 @@ TEST_F(AccessibilityTest, SolvedPuzzleIsToldWhileTheBoxIsOpenThenTheNextOne) {
         qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
     });
     PressAll("AT");
-    EXPECT_EQ(
-        whileOpen,
-        QStringLiteral("Solved: CAT. Person. 1 word, 3 letters. Word 1: C, A, T. Misses: 1 of "
-                       "10 (X). Correct phrases: 1."));
+    EXPECT_EQ(whileOpen,
+              QStringLiteral("Solved, CAT. Person. 1 word, 3 letters. Misses 1 of 10, X. Correct "
+                             "phrases 1."));
     // X counts on in the figure, but it is no miss of the next phrase.
-    EXPECT_EQ(
-        BoardText(),
-        QStringLiteral("Person. 1 word, 3 letters. Word 1: blank, blank, blank. Misses: 1 of 10 "
-                       "(none on this phrase). Correct phrases: 1."));
+    EXPECT_EQ(BoardText(),
+              QStringLiteral("Person. 1 word, 3 letters. Misses 1 of 10. Correct phrases 1."));
 }
 
 TEST_F(AccessibilityTest, EveryPhrasePlayedNoticeTellsTheSolvedPuzzle) {
@@ -184,8 +178,7 @@ TEST_F(AccessibilityTest, EveryPhrasePlayedNoticeTellsTheSolvedPuzzle) {
     PressAll("CAT");
     ASSERT_TRUE(WaitUntil([&] { return whileOpen.size() == 2; }));
     const QString solved = QStringLiteral(
-        "Solved: CAT. Person. 1 word, 3 letters. Word 1: C, A, T. Misses: 0 of 10. Correct "
-        "phrases: 1.");
+        "Solved, CAT. Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 1.");
     EXPECT_EQ(whileOpen, QStringList({solved, solved}));
 }
 
@@ -201,7 +194,7 @@ TEST_F(AccessibilityTest, WithoutPhraseDataTheBoardSaysThereIsNothingToGuess) {
     });
     ASSERT_FALSE(main_->ShowAndStartUp());
     const QString nothing =
-        QStringLiteral("No phrase to guess. Misses: 0 of 10. Correct phrases: 0.");
+        QStringLiteral("No phrase to guess. Misses 0 of 10. Correct phrases 0.");
     EXPECT_EQ(whileOpen, nothing);
     EXPECT_EQ(BoardText(), nothing);
     EXPECT_EQ(Letter('A')->text(QAccessible::Description), QString());
@@ -211,8 +204,8 @@ TEST_F(AccessibilityTest, NewGameStartsTheMissesAndTheScoreAgain) {
     Start({"CAT"});
     PressAll("XQ");
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(BoardText(), QStringLiteral("Person. 1 word, 3 letters. Word 1: blank, blank, blank. "
-                                          "Misses: 0 of 10. Correct phrases: 0."));
+    EXPECT_EQ(BoardText(),
+              QStringLiteral("Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0."));
 }
 
 TEST_F(AccessibilityTest, NoObjectReadsTheAnswerBeforeItIsRevealed) {
@@ -241,7 +234,7 @@ TEST_F(AccessibilityTest, BoardIsANamedTextWithTheFigureAsAPicture) {
     Start({"CAT"});
     QAccessibleInterface* board = Board();
     EXPECT_EQ(board->role(), QAccessible::StaticText);
-    EXPECT_TRUE(board->text(QAccessible::Name).startsWith(QStringLiteral("Phrase: Person.")));
+    EXPECT_TRUE(board->text(QAccessible::Name).startsWith(QStringLiteral("Phrase. Person.")));
     ASSERT_NE(board->textInterface(), nullptr);
     EXPECT_EQ(board->textInterface()->text(8, 14), QStringLiteral("1 word"));
     // It takes the focus, where a screen reader's "where am I" looks.
@@ -293,7 +286,7 @@ TEST_F(AccessibilityTest, WithoutAListenerNoNewsIsBuilt) {
     auto* board = main_->findChild<BoardCanvas*>(QStringLiteral("picBoard"));
     EXPECT_EQ(board->Announcement(), QString());
     // Asked directly, the board still reads its words.
-    EXPECT_TRUE(BoardText().contains(QStringLiteral("Word 1: blank, A, blank.")));
+    EXPECT_TRUE(BoardText().contains(QStringLiteral("1 word. blank, A, blank.")));
 }
 
 TEST_F(AccessibilityTest, LettersArePushButtonsWithAPressAction) {
@@ -309,7 +302,9 @@ TEST_F(AccessibilityTest, LettersArePushButtonsWithAPressAction) {
     Press('C');
     EXPECT_TRUE(c->state().disabled);
     EXPECT_EQ(c->text(QAccessible::Description), QStringLiteral("already guessed"));
-    EXPECT_TRUE(BoardText().contains(QStringLiteral("Word 1: C, blank, blank.")));
+    // Flat review reads the name: a guessed letter reads as guessed there.
+    EXPECT_EQ(c->text(QAccessible::Name), QStringLiteral("C guessed"));
+    EXPECT_TRUE(BoardText().contains(QStringLiteral("1 word. C, 2 blanks.")));
 
     // A guessed letter is disabled, and its press does nothing: one miss, counted once.
     Press('X');
@@ -335,7 +330,127 @@ TEST_F(AccessibilityTest, AfterTheGameOverNoLetterIsCalledGuessed) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         EXPECT_TRUE(Letter(letter)->state().disabled) << letter;
         EXPECT_EQ(Letter(letter)->text(QAccessible::Description), QString()) << letter;
+        EXPECT_EQ(Letter(letter)->text(QAccessible::Name), QString(QChar(letter))) << letter;
     }
+}
+
+// Any AT-SPI client may ask the board's text for any piece at any offset: each request is
+// answered, the offset at the end standing in the last piece and one outside the text in none.
+struct PieceCase {
+    const char* name;
+    QAccessible::TextBoundaryType type;
+    int offset;  // -2 for the length, -3 for the length + 1
+    const char* at;
+    const char* before;
+    const char* after;
+};
+
+void PrintTo(const PieceCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class BoardPiecesTest : public AccessibilityTest,
+                        public ::testing::WithParamInterface<PieceCase> {};
+
+TEST_P(BoardPiecesTest, EveryTextRequestIsAnswered) {
+    Start({"CAT"});
+    QAccessibleTextInterface* text = Board()->textInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->text(0, -1),
+              QStringLiteral("Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0."));
+    const int length = text->characterCount();
+    const PieceCase& row = GetParam();
+    const int offset = row.offset == -2 ? length : row.offset == -3 ? length + 1 : row.offset;
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(text->textAtOffset(offset, row.type, &start, &end), QString::fromUtf8(row.at));
+    if (*row.at != 0) {
+        EXPECT_EQ(text->text(start, end), QString::fromUtf8(row.at));
+    }
+    EXPECT_EQ(text->textBeforeOffset(offset, row.type, &start, &end),
+              QString::fromUtf8(row.before));
+    EXPECT_EQ(text->textAfterOffset(offset, row.type, &start, &end), QString::fromUtf8(row.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, BoardPiecesTest,
+    ::testing::Values(
+        PieceCase{"SentenceAtTheEnd", QAccessible::SentenceBoundary, -2, "Correct phrases 0.",
+                  "Misses 0 of 10. ", ""},
+        PieceCase{"SentenceAtTheStart", QAccessible::SentenceBoundary, 0, "Person. ", "",
+                  "1 word, 3 letters. "},
+        PieceCase{"SentenceBeforeTheStart", QAccessible::SentenceBoundary, -1, "", "", ""},
+        PieceCase{"SentencePastTheEnd", QAccessible::SentenceBoundary, -3, "", "", ""},
+        PieceCase{"WordAtTheEnd", QAccessible::WordBoundary, -2, "0.", "phrases ", ""},
+        PieceCase{"WordAtTheStart", QAccessible::WordBoundary, 0, "Person. ", "", "1 "},
+        PieceCase{"WordBeforeTheStart", QAccessible::WordBoundary, -1, "", "", ""},
+        PieceCase{"CharAtTheEnd", QAccessible::CharBoundary, -2, "", ".", ""},
+        PieceCase{"CharAtTheStart", QAccessible::CharBoundary, 0, "P", "", "e"},
+        PieceCase{"CharPastTheEnd", QAccessible::CharBoundary, -3, "", "", ""},
+        PieceCase{"LineAtTheEnd", QAccessible::LineBoundary, -2,
+                  "Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0.", "", ""},
+        PieceCase{"ParagraphAtTheStart", QAccessible::ParagraphBoundary, 0,
+                  "Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0.", "", ""},
+        PieceCase{"NoBoundaryBeforeTheStart", QAccessible::NoBoundary, -1, "", "", ""},
+        PieceCase{"NoBoundaryAtTheEnd", QAccessible::NoBoundary, -2,
+                  "Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0.", "", ""}),
+    [](const ::testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
+
+// Sounds reads as a menu item that is checked or not checked, in its place in the menu.
+TEST_F(AccessibilityTest, TheSoundsItemReadsCheckedOrNotChecked) {
+    Start({"CAT"});
+    auto* sounds = main_->findChild<QAction*>(QStringLiteral("mnuSounds"));
+    auto* options = main_->findChild<QMenu*>(QStringLiteral("mnuOptions"));
+    ASSERT_NE(sounds, nullptr);
+    ASSERT_NE(options, nullptr);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(options);
+    QAccessibleInterface* item = menu->child(static_cast<int>(options->actions().indexOf(sounds)));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(menu->indexOfChild(item), options->actions().indexOf(sounds));
+    EXPECT_EQ(item->parent(), menu);
+    sounds->setChecked(true);
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("Sounds"));
+    EXPECT_TRUE(item->state().checked);
+    EXPECT_TRUE(item->state().checkable);
+    QTest::keyClick(main_.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(sounds->isChecked());
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("Sounds not checked"));
+    EXPECT_FALSE(item->state().checked);
+    EXPECT_EQ(item->text(QAccessible::Accelerator),
+              QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText));
+}
+
+}  // namespace
+
+namespace {
+
+// Never a dead key: Escape, any other letter and a shortcut each leave a bare menu bar, so the
+// next letter is a guess; an access key still opens its menu.
+TEST_F(AccessibilityTest, NoKeyIsLostToABareMenuBar) {
+    Start({"CAT"});
+    QMenuBar* bar = main_->menuBar();
+    auto* board = main_->findChild<BoardCanvas*>(QStringLiteral("picBoard"));
+    const auto reachBar = [&] {
+        bar->setFocus(Qt::MenuBarFocusReason);
+        bar->setActiveAction(nullptr);
+        ASSERT_TRUE(bar->hasFocus());
+    };
+    reachBar();
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_TRUE(board->hasFocus());
+    EXPECT_EQ(bar->activeAction(), nullptr);
+
+    reachBar();
+    QTest::keyClick(bar, Qt::Key_Z);
+    EXPECT_TRUE(board->hasFocus());
+    EXPECT_EQ(main_->TheGame().WrongCount(), 1);
+
+    reachBar();
+    QTest::keyClick(bar, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(board->hasFocus());
+    QTest::keyClick(board, Qt::Key_Q);
+    EXPECT_EQ(main_->TheGame().WrongCount(), 2);
 }
 
 }  // namespace
