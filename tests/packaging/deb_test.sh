@@ -102,9 +102,7 @@ play_and_exit() {
     [ -z "$unchanged" ] || (cd "$unchanged" && find . -printf '%p %y %m %s %l\n' | sort && find . -type f -exec sha256sum {} + | sort) >"$work/unpacked"
     (cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
-        fail "the game $game showed no window"
-    sleep 0.5
+    window=$(named_window "Scaffle 95") || fail "the game $game showed no window"
     press "$window" ctrl+s alt+f x
     wait_for_exit 20
     [ "$status" = 0 ] || fail "File > Exit ended $game with status $status"
