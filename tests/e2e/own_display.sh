@@ -147,13 +147,34 @@ make_program_dir() {
 # game is then told to use it, with silent sound.
 start_x_server() {
     unset DISPLAY WAYLAND_DISPLAY
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    wait_for "the X server to take clients" 30 x_server_settled
-    [ -s "$work/display" ] || fail "the X server did not start"
-    export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+    local attempt
+    # Servers that other suites start at the same moment may take the display this one was
+    # given; then another one is tried.
+    for attempt in 1 2 3 4 5; do
+        rm -f "$work/display"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+            2>>"$work/xvfb.log" &
+        xvfb_pid=$!
+        wait_for "the X server to start" 30 x_server_settled
+        if [ -s "$work/display" ]; then
+            export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+            wait_until "the X server to take clients" 10 x_server_answers && break
+        fi
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+        unset DISPLAY
+    done
+    [ -n "$xvfb_pid" ] || fail "no X server of this test's own could start"
     export QT_QPA_PLATFORM=xcb
     export SDL_AUDIODRIVER=dummy
+}
+
+# Our server still runs, holds the display's lock, and a client reaches it on $DISPLAY.
+x_server_answers() {
+    kill -0 "$xvfb_pid" 2>/dev/null &&
+        [ "$(tr -d '[:space:]' <"/tmp/.X${DISPLAY#:}-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+        xdotool getdisplaygeometry
 }
 
 # Ready, or ended without a display.
