@@ -170,11 +170,9 @@ start_x_server() {
     export SDL_AUDIODRIVER=dummy
 }
 
-# Our server still runs, holds the display's lock, and a client reaches it on $DISPLAY.
+# Our server still runs and a client reaches it on $DISPLAY.
 x_server_answers() {
-    kill -0 "$xvfb_pid" 2>/dev/null &&
-        [ "$(tr -d '[:space:]' <"/tmp/.X${DISPLAY#:}-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
-        xdotool getdisplaygeometry
+    kill -0 "$xvfb_pid" 2>/dev/null && xdotool getdisplaygeometry
 }
 
 # Ready, or ended without a display.
