@@ -21,7 +21,8 @@ require_tools() {
     done
 }
 
-work=$(mktemp -d)
+# A caller's TMPDIR may be gone or not writable; then the system's.
+work=$(mktemp -d 2>/dev/null || mktemp -d /tmp/scaffle-e2e.XXXXXX)
 # Root's programs run as nobody in here, which a private temporary folder (root's own TMPDIR,
 # mode 0700) would keep out.
 if [ "$(id -u)" = 0 ] && ! setpriv --reuid=nobody --regid=nogroup --clear-groups -- \

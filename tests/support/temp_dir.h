@@ -53,7 +53,10 @@ class TempDir {
     // The system's temporary folder; for root, one that other users can pass through, since
     // tests run steps as nobody in it (root's own TMPDIR may be private to root).
     static std::filesystem::path Base() {
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::error_code missing;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(missing);
+        if (missing)
+            return "/tmp";  // TMPDIR names no folder
         if (::geteuid() != 0)
             return base;
         for (std::filesystem::path step = base; !step.empty(); step = step.parent_path()) {
