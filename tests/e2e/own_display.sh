@@ -144,41 +144,36 @@ make_program_dir() {
     phrase_record "$2" >"$work/e2e.sfp"
 }
 
-# An X server on a free display; it writes the number it took once clients can connect. The
-# game is then told to use it, with silent sound.
+# An X server on a free display of its own, which the game is then told to use, with silent
+# sound. The display is drawn at random from a high range: suites running side by side (other
+# users' too) all start from display 0 when the server picks, and then take each other's.
 start_x_server() {
     unset DISPLAY WAYLAND_DISPLAY
-    local attempt
-    # Servers that other suites start at the same moment may take the display this one was
-    # given; then another one is tried.
-    for attempt in 1 2 3 4 5; do
-        rm -f "$work/display"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-            2>>"$work/xvfb.log" &
+    local attempt number
+    for attempt in 1 2 3 4 5 6 7 8; do
+        number=$((1000 + RANDOM % 30000))
+        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp 2>>"$work/xvfb.log" &
         xvfb_pid=$!
-        wait_for "the X server to start" 30 x_server_settled
-        if [ -s "$work/display" ]; then
-            export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-            wait_until "the X server to take clients" 10 x_server_answers && break
+        export DISPLAY=":$number"
+        # Until it answers, or it ends because the display was taken after all.
+        if wait_until "the X server on :$number to take clients" 30 x_server_answers \
+            >/dev/null 2>>"$work/xvfb.log" && kill -0 "$xvfb_pid" 2>/dev/null; then
+            break
         fi
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
         xvfb_pid=
         unset DISPLAY
     done
-    [ -n "$xvfb_pid" ] || fail "no X server of this test's own could start"
+    [ -n "$xvfb_pid" ] || fail "no X server of this test's own could start (attempt $attempt)"
     export QT_QPA_PLATFORM=xcb
     export SDL_AUDIODRIVER=dummy
 }
 
-# Our server still runs and a client reaches it on $DISPLAY.
+# Our server still runs and a client reaches it; a server that ended is not waited for.
 x_server_answers() {
-    kill -0 "$xvfb_pid" 2>/dev/null && xdotool getdisplaygeometry
-}
-
-# Ready, or ended without a display.
-x_server_settled() {
-    [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "the server ended"; return 0; }
+    xdotool getdisplaygeometry >/dev/null
 }
 
 # The accessibility bus of this session (at-spi-bus-launcher), and the switch a screen reader
