@@ -152,7 +152,9 @@ start_x_server() {
     local attempt number
     for attempt in 1 2 3 4 5 6 7 8; do
         number=$((1000 + RANDOM % 30000))
-        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp 2>>"$work/xvfb.log" &
+        # -noreset: a server resets when its last client leaves, and then refuses the next one
+        # for a moment; the check below is such a client.
+        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset 2>>"$work/xvfb.log" &
         xvfb_pid=$!
         export DISPLAY=":$number"
         # Until it answers, or it ends because the display was taken after all.
