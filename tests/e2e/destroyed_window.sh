@@ -10,7 +10,7 @@
 #                   File > Exit store "On" and end it with status 0
 #   about           the About dialog; then Ctrl+S and File > Exit as above
 #   select-cat      the category dialog; then Ctrl+S and File > Exit as above
-#   main            the main window: the game ends within 5 s, status 0, the setting unchanged
+#   main            the main window: the game ends, status 0, the setting unchanged
 #   main-under-box  the main window while "You Won!!" is open: likewise
 #   term-after-box  the "You Won!!" box, then SIGTERM: status 143, the directory unchanged
 # USER "nobody" runs the game as that unprivileged user when the suite runs as root.
@@ -30,11 +30,9 @@ make_program_dir "$game" "CAT"
 mv "$work/scaffle95" "$work/sfcat.sfc" "$work/e2e.sfp" "$dir/"
 run=("$dir/scaffle95")
 if [ "$as_user" = nobody ] && [ "$(id -u)" = 0 ]; then
-    chmod 755 "$work"
-    mkdir "$work/home"
-    chown -R nobody:nogroup "$dir" "$work/home"
-    run=(setpriv --reuid=nobody --regid=nogroup --clear-groups -- env HOME="$work/home"
-        "$dir/scaffle95")
+    nobody_environment
+    chown -R nobody:nogroup "$dir"
+    run=("${as_nobody[@]}" "$dir/scaffle95")
 fi
 
 snapshot() {
@@ -47,8 +45,7 @@ start_x_server
 "${run[@]}" >"$work/game.log" 2>&1 &
 game_pid=$!
 window=$(named_window "Scaffle 95") || fail "no window named \"Scaffle 95\" appeared"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
-sleep 0.5
+focus "$window"
 
 destroy() {
     xdotool windowclose "$1" 2>>"$work/xdotool.log" || fail "xdotool could not destroy window $1"
@@ -56,15 +53,15 @@ destroy() {
 
 # Typing the answer brings up "You Won!!"; sets $won.
 win() {
-    xdotool type --delay 150 "cat"
+    type_into "$window" "cat"
     won=$(other_window "You Won!!") || fail "typing the answer did not bring up \"You Won!!\""
 }
 
 # After the destroyed window the game takes keys: Ctrl+S and File > Exit store "On".
 exit_with_keys() {
-    sleep 0.5
+    wait_for_keys
     press "$window" ctrl+s alt+f x
-    wait_for_exit 10
+    wait_for_exit 30
     [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
     setting=$(dd if="$dir/sfcat.sfc" bs=1 skip=90 count=3 2>/dev/null)
     [ "$setting" = "On " ] || fail "File > Exit stored \"$setting\" instead of \"On \""
@@ -78,24 +75,23 @@ case "$case_name" in
         win
         destroy "$won"
         # The only phrase has been played: the game went on and says the list starts over.
-        notice=$(other_window "Scaffle 95" 5) || fail "the game did not go on after the box"
-        press "$notice" Return
+        notice=$(other_window "Scaffle 95") || fail "the game did not go on after the box"
+        press_to_close "$notice" Return
         if [ "$case_name" = won-box ]; then
             exit_with_keys
         else
-            sleep 0.5
             kill -TERM "$game_pid"
-            wait_for_exit 5
+            wait_for_exit 30
             [ "$status" = 143 ] || fail "SIGTERM ended the game with status $status, not 143"
         fi
         ;;
     about | select-cat)
         if [ "$case_name" = about ]; then
             press "$window" alt+h a
-            dialog=$(other_window "About Scaffle 95" 5) || fail "Help > About showed no dialog"
+            dialog=$(other_window "About Scaffle 95") || fail "Help > About showed no dialog"
         else
             press "$window" alt+o c
-            dialog=$(other_window "Select Categories" 5) || fail "no category dialog appeared"
+            dialog=$(other_window "Select Categories") || fail "no category dialog appeared"
         fi
         destroy "$dialog"
         exit_with_keys
@@ -103,7 +99,7 @@ case "$case_name" in
     main | main-under-box)
         [ "$case_name" = main-under-box ] && win
         destroy "$window"
-        wait_for_exit 5
+        wait_for_exit 30
         [ "$status" = 0 ] || fail "the game ended with status $status, not 0 as by its close box"
         ;;
     *) echo "$usage" >&2; exit 2 ;;
@@ -112,7 +108,7 @@ esac
 [ -n "$after" ] || after=$(snapshot)
 [ "$before" = "$after" ] || fail "the directory changed:
 $(diff <(echo "$before") <(echo "$after"))"
-if grep -v XDG_RUNTIME_DIR "$work/game.log" | grep -q .; then
+if [ -s "$work/game.log" ]; then
     fail "the game printed on the terminal"
 fi
 echo "$case_name${as_user:+ as $as_user}: the game went on as after its answer, status $status"

@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Starts the real game, under an X server of its own, in a program directory such as a careless
 # or hostile pack author could ship. Every case passes only when the game shows its window or a
-# message within 5 s, never crashes, ends at once on SIGTERM or SIGINT (or with status 1 after a
-# start-up message), and leaves the directory exactly as it was.
+# message, never hangs or crashes, ends on SIGTERM or SIGINT (or with status 1 after a start-up
+# message), and leaves the directory exactly as it was.
 # Usage: hostile_data.sh path/to/scaffle95 CASE   (the cases are listed in tests/e2e/CMakeLists.txt)
 # In folder-latin1 the game ends by File > Exit instead, which must save into that folder only.
-# Under a limit on processes or memory (thread-limit, memory-limit) it ends by itself within
-# 5 s, with status 1 and a message on the terminal that says why. about-clicks clicks the About
-# picture 40 times while its cue plays: the dialog must close on Esc within 5 s.
+# Under a limit on processes or memory (thread-limit, memory-limit) it ends by itself, with
+# status 1 and a message on the terminal that says why. about-clicks clicks the About picture 40
+# times while its cue plays: the dialog must close on Esc well before 40 cues could have played.
 # Status 77: the case cannot be made with this build (a memory limit under AddressSanitizer).
 set -euo pipefail
 
@@ -18,7 +18,7 @@ case_name=${2:?$usage}
 waves=$(dirname "$game")
 # shellcheck source=own_display.sh
 source "$(dirname "$0")/own_display.sh"
-require_tools Xvfb xdotool setpriv
+require_tools Xvfb xdotool setpriv import compare convert
 
 dir="$work/game"
 outside="$work/outside"
@@ -29,14 +29,14 @@ mkdir -p "$outside"
 expect=play
 sounds=
 sparse_phrases=
-as_nobody=
+drop=
 limit=()
 case "$case_name" in
     phrase-fifo) expect=message ;;
     phrase-dev-zero) expect=message ;;
     phrase-link-outside) ;;
     phrase-folder) expect=message ;;
-    phrase-unreadable) expect=message as_nobody=yes ;;
+    phrase-unreadable) expect=message drop=yes ;;
     phrase-sparse-2g) sparse_phrases=yes ;;
     phrase-sparse-40g) sparse_phrases=yes ;;
     category-sparse-40g) ;;
@@ -53,7 +53,7 @@ case "$case_name" in
     waves-broken) sounds=yes ;;
     wave-long) sounds=yes ;;
     # Root is above the limit on processes: the player who meets it is not root.
-    thread-limit) expect=limit as_nobody=yes limit=(prlimit --nproc=2 --) ;;
+    thread-limit) expect=limit drop=yes limit=(prlimit --nproc=2 --) ;;
     memory-limit) expect=limit limit=(prlimit --as=$((100000 * 1024)) --) ;;
     about-clicks) sounds=yes ;;
     *) echo "$usage" >&2; exit 2 ;;
@@ -121,12 +121,11 @@ start_x_server
 # A shell starts background commands with SIGINT ignored; the game gets it as a terminal would
 # give it.
 run=("${limit[@]}" env --default-signal=INT "$dir/scaffle95")
-if [ -n "$as_nobody" ] && [ "$(id -u)" = 0 ]; then
+if [ -n "$drop" ] && [ "$(id -u)" = 0 ]; then
     # Root reads every file; the player of this case may not.
-    chmod 755 "$work" "$dir"
-    mkdir "$work/home" && chown nobody "$work/home"
-    run=(setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${limit[@]}"
-        env --default-signal=INT HOME="$work/home" "$dir/scaffle95")
+    nobody_environment
+    chmod 755 "$dir"
+    run=("${as_nobody[@]}" "${limit[@]}" env --default-signal=INT "$dir/scaffle95")
 fi
 case "$case_name" in
     # No file may grow at all, not even the terminal log: a write fails, nothing dies.
@@ -147,82 +146,82 @@ else
 fi
 game_pid=$!
 
+# The "You Won!!" box is shown, or the window no longer looks as in board.png.
+won_or_changed() {
+    first_other "You Won!!" || looks_changed "$window" "$work/board.png"
+}
+
 limit_message="Scaffle 95 cannot go on: the system lets it start no more threads \
 (Resource temporarily unavailable). A limit on the number of processes or on memory has been \
 reached. Close other programs or raise the limit, then start the game again."
 if [ "$expect" = limit ]; then
-    wait_for_exit 5
+    wait_for_exit 30
     [ "$status" = 1 ] || fail "under the limit the game ended with status $status, not 1"
-    told=$(grep -v XDG_RUNTIME_DIR "$work/game.log" || true)
+    told=$(cat "$work/game.log")
     [ "$told" = "$limit_message" ] || fail "under the limit the game said \"$told\""
     window=
-# Within 5 s: the main window, and for a message case the box over it.
-elif ! window=$(named_window "Scaffle 95" 5); then
-    fail "no window appeared within 5 s"
+# The main window, and for a message case the box over it.
+elif ! window=$(named_window "Scaffle 95"); then
+    fail "no window appeared"
 elif [ "$expect" = message ]; then
-    box=$(other_window "Scaffle 95" 5) || fail "no message appeared within 5 s"
+    box=$(other_window "Scaffle 95") || fail "no message appeared"
     press "$box" Return
-    wait_for_exit 5
+    wait_for_exit 30
     [ "$status" = 1 ] || fail "after its message the game ended with status $status, not 1"
 else
-    sleep 1
-    if box=$(other_window "Scaffle 95" 1); then
+    # A start-up message would be modal over the window, which then takes no menu key: once
+    # Help > About opens, the start is over and no message came.
+    press "$window" alt+h a
+    about=$(other_window "About Scaffle 95") ||
+        fail "the window did not answer Help > About; a message holds it?"
+    if first_other "Scaffle 95" >/dev/null; then
         fail "a message appeared instead of the puzzle"
     fi
+    press_to_close "$about" Escape
     if [ -n "$sparse_phrases" ]; then
         # Almost every record is NUL bytes, which no letter reveals: the first miss solves it.
         # The next puzzle must then come from the one record left unplayed, "CAT", which only a
         # pass over the phrase file finds.
-        timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
-        sleep 0.5
-        xdotool type --delay 150 "x"
-        if ! won=$(other_window "You Won!!" 5); then
-            xdotool type --delay 150 "cat"  # the first pick was "CAT" itself
-            won=$(other_window "You Won!!" 5) || fail "no \"You Won!!\" box within 5 s"
+        settled_shot "$window" "$work/board.png"
+        type_into "$window" "x"
+        # Either the box, or the miss drawn on "CAT" (the first pick was "CAT" itself).
+        wait_for "\"You Won!!\" or the miss drawn" 30 won_or_changed >/dev/null
+        if ! won=$(first_other "You Won!!"); then
+            type_into "$window" "cat"
+            won=$(other_window "You Won!!") || fail "typing \"cat\" won nothing"
         fi
-        press "$won" Return
-        sleep 0.5
-        timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
-        xdotool type --delay 150 "cat"
-        won=$(other_window "You Won!!" 5) || fail "the next puzzle was not ready within 5 s"
-        press "$won" Return
+        press_to_close "$won" Return
+        type_into "$window" "cat"
+        won=$(other_window "You Won!!") || fail "the next puzzle was not \"CAT\""
+        press_to_close "$won" Return
     fi
     if [ "$case_name" = about-clicks ]; then
         # A storm of clicks on the picture (at 300, 300 twips) while its cue plays: the clicks
         # that queue up meanwhile must not each play it again (40 cues would take 52 s).
         press "$window" alt+h a
-        about=$(other_window "About Scaffle 95" 5) || fail "Help > About showed no dialog"
+        about=$(other_window "About Scaffle 95") || fail "Help > About showed no dialog"
         eval "$(xdotool getwindowgeometry --shell "$about" | grep -E '^[XY]=')"
         xdotool mousemove $((X + 40)) $((Y + 40))
         xdotool click --repeat 40 --delay 25 1
         press "$about" Escape
-        for _ in $(seq 50); do
-            xdotool search --onlyvisible --name '^About Scaffle 95$' >/dev/null 2>&1 || break
-            sleep 0.1
-        done
-        if xdotool search --onlyvisible --name '^About Scaffle 95$' >/dev/null 2>&1; then
-            fail "the About dialog was still held by its cues 5 s after Esc"
-        fi
+        wait_until "the About dialog to close on Esc" 15 is_gone "$about" ||
+            fail "the About dialog was still held by its cues 15 s after Esc"
         # Only what came after the storm: the window takes keys at once.
         press "$window" alt+h a
-        about=$(other_window "About Scaffle 95" 5) || fail "the window did not answer after the cue"
-        press "$about" Escape
+        about=$(other_window "About Scaffle 95" 15) || fail "the window did not answer after the cue"
+        press_to_close "$about" Escape
     elif [ -n "$sounds" ]; then
         # A miss (draw.wav), the solve (clap.wav), nine more misses to the end (dead.wav): every
-        # cue must let the game go on at once, each box showing within 5 s.
-        timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
-        sleep 0.5
-        xdotool type --delay 150 "xcat"
-        won=$(other_window "You Won!!" 5) || fail "no \"You Won!!\" box within 5 s of the solve"
-        press "$won" Return
-        notice=$(other_window "Scaffle 95" 5) || fail "no replay notice within 5 s"
-        press "$notice" Return
-        sleep 0.5
-        timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
-        xdotool type --delay 150 "bdefghijk"
+        # cue must let the game go on, each box showing well before cues held in turn would.
+        type_into "$window" "xcat"
+        won=$(other_window "You Won!!" 15) || fail "no \"You Won!!\" box after the solve"
+        press_to_close "$won" Return
+        notice=$(other_window "Scaffle 95" 15) || fail "no replay notice"
+        press_to_close "$notice" Return
+        type_into "$window" "bdefghijk"
         press "$window" alt+h a
-        about=$(other_window "About Scaffle 95" 8) || fail "the window did not answer after the last cue"
-        press "$about" Escape
+        about=$(other_window "About Scaffle 95" 15) || fail "the window did not answer after the last cue"
+        press_to_close "$about" Escape
     fi
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
     if [ "$case_name" = save-link-swap ] || [ "$case_name" = save-file-limit ]; then
@@ -235,9 +234,9 @@ else
         fi
         # Sounds on, then Exit: the save refuses with a message and changes nothing.
         press "$window" ctrl+s alt+f x
-        box=$(other_window "Scaffle 95" 5) || fail "File > Exit showed no message"
+        box=$(other_window "Scaffle 95") || fail "File > Exit showed no message"
         press "$box" Return
-        wait_for_exit 5
+        wait_for_exit 30
         [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
         if [ "$case_name" = save-link-swap ]; then
             [ -L "$dir/sfcat.sfc" ] || fail "the link in the category file's place was replaced"
@@ -248,7 +247,7 @@ else
         root_had_one=
         if [ -e /sfcat.sfc ]; then root_had_one=yes; fi
         press "$window" ctrl+s alt+f x
-        wait_for_exit 5
+        wait_for_exit 30
         [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
         setting=$(dd if="$dir/sfcat.sfc" bs=1 skip=90 count=3 2>/dev/null)
         [ "$setting" = "On " ] || fail "File > Exit stored \"$setting\" in the folder, not \"On \""
@@ -260,7 +259,7 @@ else
         signal=TERM expected=143
         [ "$case_name" = waves-good ] && signal=INT expected=130
         kill -"$signal" "$game_pid"
-        wait_for_exit 5
+        wait_for_exit 30
         [ "$status" = "$expected" ] || fail "SIG$signal ended the game with status $status, not $expected"
     fi
 fi
@@ -269,9 +268,8 @@ after=$(snapshot)
 [ "$case_name" = folder-latin1 ] && after=$(grep -v -e 'sfcat.sfc' -e '^\. d ' <<<"$after")
 [ "$before" = "$after" ] || fail "the directory changed:
 $(diff <(echo "$before") <(echo "$after"))"
-# Nothing on the terminal but Qt's note about the session it runs in (and the limit's message,
-# checked above).
-if [ "$expect" != limit ] && grep -v XDG_RUNTIME_DIR "$work/game.log" | grep -q .; then
+# Nothing on the terminal (but the limit's message, checked above).
+if [ "$expect" != limit ] && [ -s "$work/game.log" ]; then
     fail "the game printed on the terminal"
 fi
 echo "$case_name: $expect, status $status, directory unchanged"

@@ -19,12 +19,9 @@ source "$(dirname "$0")/own_display.sh"
 require_tools Xvfb xdotool setpriv
 
 # Root may write anything, so the game runs as nobody then; a player's files are theirs.
+nobody_environment
 as_player() {
-    if [ "$(id -u)" = 0 ]; then
-        setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups -- "$@"
-    else
-        "$@"
-    fi
+    "${as_nobody[@]}" HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$@"
 }
 give_to_player() {
     [ "$(id -u)" = 0 ] && chown -R nobody:"$(id -gn nobody)" "$@"
@@ -58,19 +55,18 @@ snapshot() {
 snapshot >"$work/before"
 
 start_x_server
-export HOME="$work/home" XDG_DATA_HOME="$work/home/data"
 
 start_game() {
-    as_player "$program/scaffle95" >"$work/game.log" 2>&1 &
+    # Not through the function, so that $! is the game's own process.
+    "${as_nobody[@]}" HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$program/scaffle95" \
+        >"$work/game.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
-        fail "no window named \"Scaffle 95\" appeared"
+    window=$(named_window "Scaffle 95") || fail "no window named \"Scaffle 95\" appeared"
 }
 
 # Ctrl+S, then File > Exit: no message may hold the game up, and it ends with status 0.
 toggle_sounds_and_exit() {
     start_game
-    sleep 0.5
     press "$window" ctrl+s alt+f x
     wait_for_exit 20
     [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"
@@ -89,9 +85,7 @@ if [ "$scenario" = own-pack ]; then
     as_player "$pack_tool" build "$work/mypack" "$own" >"$work/pack.log" 2>&1 ||
         fail "scaffle-pack build into the per-player directory failed"
     start_game
-    timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
-    sleep 0.5
-    xdotool type --delay 150 "dog"
+    type_into "$window" "dog"
     other_window "You Won!!" >/dev/null || fail "typing the per-player pack's phrase won nothing"
     echo "own pack: the phrase of the per-player directory is the one played"
     exit 0

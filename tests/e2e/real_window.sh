@@ -38,8 +38,7 @@ else
 fi
 game_pid=$!
 
-window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
-    fail "no window named \"Scaffle 95\" appeared"
+window=$(named_window "Scaffle 95") || fail "no window named \"Scaffle 95\" appeared"
 
 if [ "$scenario" = no-data ]; then
     box=$(other_window "Scaffle 95") || fail "no box explained the missing category file"
@@ -59,9 +58,7 @@ if [ "$scenario" = try ]; then
         fail "try put no sound player beside the game copy"
 fi
 
-timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
-sleep 0.5
-xdotool type --delay 150 "cat"
+type_into "$window" "cat"
 
 won=$(other_window "You Won!!") || fail "typing the answer did not bring up the \"You Won!!\" box"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
@@ -73,10 +70,9 @@ if [ "$scenario" = try ]; then
 fi
 
 # The only phrase has been played, so the game says the list starts over, then shows it again.
-press "$won" Return
+press_to_close "$won" Return
 notice=$(other_window "Scaffle 95") || fail "no notice said that every phrase has been played"
-press "$notice" Return
-sleep 0.5
+press_to_close "$notice" Return
 press "$window" ctrl+s alt+f x
 wait_for_exit 20
 [ "$status" = 0 ] || fail "File > Exit ended the game with status $status"

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "sound/file_probe.h"
@@ -42,10 +43,12 @@ struct WaveFolder {
     WaveFolder() {
         for (const char* name : {"a.wav", "B.WAV", "c.Wav", "plain.txt", ".hidden.wav"})
             std::fclose(std::fopen(dir.File(name).c_str(), "w"));
-        ::mkdir(dir.File("folder.wav").c_str(), 0755);
-        ::mkfifo(dir.File("pipe.wav").c_str(), 0644);
-        ::symlink("a.wav", dir.File("link.wav").c_str());
-        ::symlink("nothing.wav", dir.File("dangling.wav").c_str());
+        // A folder without its odd entries would fuzz less than it seems to.
+        if (::mkdir(dir.File("folder.wav").c_str(), 0755) != 0 ||
+            ::mkfifo(dir.File("pipe.wav").c_str(), 0644) != 0 ||
+            ::symlink("a.wav", dir.File("link.wav").c_str()) != 0 ||
+            ::symlink("nothing.wav", dir.File("dangling.wav").c_str()) != 0)
+            std::abort();
     }
     ScratchDir dir;
 };

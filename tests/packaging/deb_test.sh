@@ -57,6 +57,7 @@ expect "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 expect "-rw-r--r-- ./usr/share/man/man6/scaffle95.6.gz"
 expect "-rw-r--r-- ./usr/share/man/man1/scaffle-pack.1.gz"
 expect "-rw-r--r-- ./usr/share/doc/scaffle95/copyright"
+expect "-rw-r--r-- ./usr/share/lintian/overrides/scaffle95"
 outside=$(cut -d' ' -f2 "$work/contents" |
     grep -vE '^\./usr/((lib/(games/)?)?|(games|bin|lib/games/scaffle95|share)(/.*)?)$' || true)
 [ -z "$outside" ] || fail "the .deb holds paths outside its layout: $outside"
@@ -77,10 +78,14 @@ dpkg-deb -x "$deb" "$work/root"
 version_line=$(env -u DISPLAY "$work/root/usr/games/scaffle95" --version | head -n 1)
 [ "$version_line" = "scaffle95 (Scaffle 95) $version" ] || fail "the packaged game says \"$version_line\""
 
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+lintian --display-info --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
 if grep -E '^E: ' "$work/lintian.log"; then
     fail "lintian reports errors: $(cat "$work/lintian.log")"
 fi
+# What a distribution would refuse too: binaries built without Debian's hardening, or carrying
+# notes of the machine that built them.
+residue=$(grep -E ': (hardening-no-[a-z-]+|binary-has-unneeded-section) ' "$work/lintian.log" || true)
+[ -z "$residue" ] || fail "lintian notes unhardened binaries or build residue: $residue"
 
 tar tzf "$tgz" >"$work/tgz-contents"
 tops=$(cut -d/ -f1 "$work/tgz-contents" | sort -u)
@@ -102,9 +107,7 @@ play_and_exit() {
     [ -z "$unchanged" ] || (cd "$unchanged" && find . -printf '%p %y %m %s %l\n' | sort && find . -type f -exec sha256sum {} + | sort) >"$work/unpacked"
     (cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
-        fail "the game $game showed no window"
-    sleep 0.5
+    window=$(named_window "Scaffle 95") || fail "the game $game showed no window"
     press "$window" ctrl+s alt+f x
     wait_for_exit 20
     [ "$status" = 0 ] || fail "File > Exit ended $game with status $status"

@@ -16,19 +16,20 @@ fail() {
 }
 
 # The sets as scripts/deps lists them.
-eval "$(sed -n '/^play_packages=(/,/^)/p;/^packages=(/,/^)/p' "$repo/scripts/deps")"
+eval "$(sed -n '/^play_packages=(/,/^)/p;/^package_packages=(/p;/^packages=(/,/^)/p' "$repo/scripts/deps")"
 [ ${#play_packages[@]} -gt 0 ] && [ ${#packages[@]} -gt ${#play_packages[@]} ] ||
     fail "scripts/deps lists no play set smaller than its test set"
-for package in "${play_packages[@]}"; do
-    [[ " ${packages[*]} " == *" $package "* ]] || fail "the test set lacks the play set's $package"
+for package in "${package_packages[@]}"; do
+    [[ " ${packages[*]} " == *" $package "* ]] || fail "the test set lacks the package set's $package"
 done
+[ ${#package_packages[@]} -lt ${#packages[@]} ] || fail "the package set is not smaller than the test set"
 
 stub() {
     printf '#!/bin/bash\n%s\n' "$2" >"$work/bin/$1"
     chmod +x "$work/bin/$1"
 }
 for case in root sudo no-sudo; do
-    for set in play test; do
+    for set in play package test; do
         rm -rf "$work/bin" "$work/calls"
         mkdir "$work/bin"
         ln -s "$(command -v bash)" "$work/bin/bash"
@@ -39,7 +40,11 @@ for case in root sudo no-sudo; do
         sudo) stub id 'echo 1000'; stub sudo "echo sudo >>'$work/calls'; exec \"\$@\"" ;;
         no-sudo) stub id 'echo 1000' ;;
         esac
-        if [ "$set" = play ]; then wanted=("${play_packages[@]}") options="--no-install-recommends "; else wanted=("${packages[@]}") options=; fi
+        case "$set" in
+        play) wanted=("${play_packages[@]}") options="--no-install-recommends " ;;
+        package) wanted=("${package_packages[@]}") options="--no-install-recommends " ;;
+        test) wanted=("${packages[@]}") options= ;;
+        esac
         status=0
         PATH="$work/bin" "$repo/scripts/deps" "$set" >"$work/out" 2>"$work/err" || status=$?
         case "$case" in
@@ -52,9 +57,13 @@ for case in root sudo no-sudo; do
             ;;
         *)
             [ "$status" = 0 ] || fail "$case $set: status $status: $(cat "$work/err")"
-            expected="apt-get update -qq"$'\n'"apt-get install -y -qq $options${wanted[*]}"
-            [ "$case" = sudo ] && expected="sudo"$'\n'"apt-get update -qq"$'\n'"sudo"$'\n'"apt-get install -y -qq $options${wanted[*]}"
+            expected="apt-get update"$'\n'"apt-get install -y $options${wanted[*]}"
+            [ "$case" = sudo ] && expected="sudo"$'\n'"apt-get update"$'\n'"sudo"$'\n'"apt-get install -y $options${wanted[*]}"
             [ "$(cat "$work/calls")" = "$expected" ] || fail "$case $set: ran \"$(cat "$work/calls")\""
+            # What is about to happen is said before apt runs, and apt's own lines are not hidden.
+            grep -q "^scripts/deps: ${#wanted[@]} Debian packages of the $set set are missing: ${wanted[*]}\$" "$work/out" ||
+                fail "$case $set: it did not say what it installs: $(cat "$work/out")"
+            [ "$(tail -n 1 "$work/out")" = "scripts/deps: done" ] || fail "$case $set: it did not say it is done"
             ;;
         esac
     done
@@ -66,5 +75,5 @@ PATH="$work/bin" "$repo/scripts/deps" play >"$work/out" 2>&1 || fail "with every
 [ ! -s "$work/out" ] && [ ! -e "$work/calls" ] || fail "with everything installed it said or ran something"
 status=0
 PATH="$work/bin" "$repo/scripts/deps" games >"$work/out" 2>&1 || status=$?
-[ "$status" = 2 ] && grep -q "Usage: scripts/deps \[play|test\]" "$work/out" || fail "an unknown set gave status $status"
-echo "deps: play ${#play_packages[@]} and test ${#packages[@]} listed packages; root, sudo and the one line without sudo"
+[ "$status" = 2 ] && grep -q "Usage: scripts/deps \[play|package|test\]" "$work/out" || fail "an unknown set gave status $status"
+echo "deps: play ${#play_packages[@]}, package ${#package_packages[@]} and test ${#packages[@]} listed packages; root, sudo and the one line without sudo"

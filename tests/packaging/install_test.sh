@@ -124,17 +124,10 @@ check_game_plays() {
     (cd "$work" && exec "$prefix/bin/scaffle95") >"$work/game.log" 2>&1 &
     game_pid=$!
     local window
-    window=$(timeout 20 xdotool search --sync --name '^Scaffle 95$' | head -n 1) ||
-        fail "the installed game showed no window"
-    timeout 10 xdotool windowfocus --sync "$window" || fail "the game window took no focus"
-    sleep 1
-    import -window "$window" -depth 8 "$work/before.png"
-    xdotool key --delay 100 e
-    sleep 1
-    import -window "$window" -depth 8 "$work/after.png"
-    local changed
-    changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
-    [ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "typing a letter changed nothing in the window ($changed)"
+    window=$(named_window "Scaffle 95") || fail "the installed game showed no window"
+    settled_shot "$window" "$work/before.png"
+    press "$window" e
+    wait_for "typing a letter to change the window" 30 looks_changed "$window" "$work/before.png" >/dev/null
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
     press "$window" ctrl+s alt+f x
     wait_for_exit 20

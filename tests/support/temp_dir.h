@@ -2,6 +2,8 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +19,7 @@
 class TempDir {
   public:
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "scaffle-test-XXXXXX").string();
+        std::string pattern = (Base() / "scaffle-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot make a temporary directory " + pattern + ": " +
                                      std::strerror(errno));
@@ -49,5 +50,24 @@ class TempDir {
     }
 
   private:
+    // The system's temporary folder; for root, one that other users can pass through, since
+    // tests run steps as nobody in it (root's own TMPDIR may be private to root).
+    static std::filesystem::path Base() {
+        std::error_code missing;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(missing);
+        if (missing)
+            return "/tmp";  // TMPDIR names no folder
+        if (::geteuid() != 0)
+            return base;
+        for (std::filesystem::path step = base; !step.empty(); step = step.parent_path()) {
+            struct stat facts {};
+            if (::stat(step.c_str(), &facts) != 0 || (facts.st_mode & S_IXOTH) == 0)
+                return "/tmp";
+            if (step == step.parent_path())
+                break;
+        }
+        return base;
+    }
+
     std::string path_;
 };

@@ -3,6 +3,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,7 @@ class Unprivileged {
                 ::setresgid(user.pw_gid, user.pw_gid, user.pw_gid) ||
                 ::setresuid(user.pw_uid, user.pw_uid, user.pw_uid) != 0 || ::geteuid() == 0)
                 ::_exit(2);
+            OwnEnvironment(user);
             const std::string result = step();
             const bool whole = ::write(pipeFds[1], result.data(), result.size()) ==
                                static_cast<ssize_t>(result.size());
@@ -66,6 +68,15 @@ class Unprivileged {
     }
 
   private:
+    // The caller's session (a root login's runtime folder, home, bus and temporary folder) is
+    // not nobody's; the data folders stay those the test chose.
+    static void OwnEnvironment(const passwd& user) {
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                 "XDG_STATE_HOME", "DBUS_SESSION_BUS_ADDRESS", "TMPDIR"})
+            ::unsetenv(name);
+        ::setenv("HOME", user.pw_dir, 1);
+    }
+
     static passwd Nobody() {
         const passwd* user = ::getpwnam("nobody");
         if (user == nullptr)

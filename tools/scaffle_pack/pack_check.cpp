@@ -75,7 +75,7 @@ class OtherCategoryRepeats {
         if (phrase.empty())
             return;
         const auto [first, isNew] =
-            firstPlace_.try_emplace(Cp1252ToUpper(phrase), category, std::move(where));
+            firstPlace_.try_emplace(Cp1252ToUpper(phrase), PhrasePlace{category, std::move(where)});
         if (!isNew && first->second.category != category) {
             findings_.push_back({Finding::Severity::Warning, path, line, record,
                                  OtherCategoryProblem(phrase, first->second)});
