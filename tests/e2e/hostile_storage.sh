@@ -36,10 +36,14 @@ source "$(dirname "$0")/own_display.sh"
 require_tools Xvfb xdotool setpriv flock
 [ "$case_name" != held-lock ] || require_tools dbus-send "$at_spi_bus_launcher"
 
-# Root may write anything, so the player is nobody then; a player's files are theirs.
+# Root may write anything, so the player is nobody then; a player's files are theirs, and so
+# are its runtime and temporary folders (the script's own are root's, mode 0700).
 as_player() {
     if [ "$(id -u)" = 0 ]; then
-        setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups -- "$@"
+        mkdir -p -m 0700 "$work/player-run" "$work/player-tmp"
+        chown nobody:"$(id -gn nobody)" "$work/player-run" "$work/player-tmp"
+        setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups -- \
+            env XDG_RUNTIME_DIR="$work/player-run" TMPDIR="$work/player-tmp" "$@"
     else
         "$@"
     fi

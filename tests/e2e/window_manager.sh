@@ -40,7 +40,7 @@ unset XDG_CURRENT_DESKTOP XDG_SESSION_TYPE QT_QPA_PLATFORMTHEME
 make_program_dir "$game" "CAT"
 
 # Runs "$@" until it succeeds, for up to $1 seconds; fails naming $what otherwise.
-wait_until() {
+await() {
     local bound=$1
     shift
     local end=$((SECONDS + bound))
@@ -73,7 +73,7 @@ activate_main() {
     is_active "$window" && return 0
     timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
     what="the main window is the active one"
-    wait_until 10 is_active "$window"
+    await 10 is_active "$window"
 }
 
 # Sets a property of the test's own on $1 and tells whether the xev log $2 shows it.
@@ -89,8 +89,8 @@ holds() { tr -d ' ' <<<"$1" | tr ',' '\n' | grep -qx "$2"; }
 check_frame() {
     local dialog=$1 name=$2 motif actions state type transient
     what="the window manager manages the dialog (WM_STATE Normal, _NET_WM_ALLOWED_ACTIONS set)"
-    wait_until 10 is_normal "$dialog"
-    wait_until 10 has_property "$dialog" _NET_WM_ALLOWED_ACTIONS
+    await 10 is_normal "$dialog"
+    await 10 has_property "$dialog" _NET_WM_ALLOWED_ACTIONS
     motif=$(property "$dialog" _MOTIF_WM_HINTS | sed -n 's/.* = //p')
     actions=$(property "$dialog" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.* = //p')
     state=$(property "$dialog" _NET_WM_STATE | sed -n 's/.* = //p')
@@ -139,13 +139,13 @@ check_frame() {
         helper_pids+=("$watcher")
         # A property of the test's own: once xev reports it, it is watching.
         what="xev watches the dialog"
-        wait_until 10 probe_seen "$dialog" "$work/$name-events.txt"
+        await 10 probe_seen "$dialog" "$work/$name-events.txt"
         xdotool windowminimize "$dialog"
         what="$manager minimises $name (the dialog is unmapped)"
-        wait_until 10 grep -q UnmapNotify "$work/$name-events.txt"
+        await 10 grep -q UnmapNotify "$work/$name-events.txt"
         what="$name and the main window are back on screen after the minimise"
-        wait_until 10 is_normal "$dialog"
-        wait_until 10 is_normal "$window"
+        await 10 is_normal "$dialog"
+        await 10 is_normal "$window"
         kill "$watcher" 2>/dev/null || true
         echo "$manager, $name: minimised by the window manager, back on screen with the main window"
     fi
@@ -164,7 +164,7 @@ close_dialog() {
     timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
     xdotool key --delay 100 "$@"
     what="the dialog has gone after the keys $*"
-    wait_until 10 is_gone "$dialog"
+    await 10 is_gone "$dialog"
 }
 
 run_x11() {
@@ -175,14 +175,14 @@ run_x11() {
     esac
     helper_pids+=($!)
     what="$manager has taken the screen (_NET_SUPPORTING_WM_CHECK)"
-    wait_until 20 has_property "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" \
+    await 20 has_property "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" \
         _NET_SUPPORTING_WM_CHECK
 
     "$work/scaffle95" >"$work/game.log" 2>&1 &
     game_pid=$!
     window=$(named_window "Scaffle 95") || fail "no window named \"Scaffle 95\" appeared"
     what="$manager manages the main window"
-    wait_until 10 is_normal "$window"
+    await 10 is_normal "$window"
 
     open_dialog "About Scaffle 95" about alt+h a
     check_frame "$dialog" about
@@ -234,11 +234,11 @@ weston_dialog() {
     # the menu is shown.
     xdotool keydown alt keydown "${2#alt+}"
     what="the keys $2 open a menu"
-    wait_until 10 logged_after "$before" "xdg_popup@[0-9]+\\.configure\\("
+    await 10 logged_after "$before" "xdg_popup@[0-9]+\\.configure\\("
     xdotool keyup "${2#alt+}" keyup alt
     weston_keys "$3"
     what="the keys $2 $3 make a toplevel \"$caption\""
-    wait_until 10 find_toplevel "$caption" "$before"
+    await 10 find_toplevel "$caption" "$before"
     grep -q "xdg_toplevel@$toplevel\\.set_parent(xdg_toplevel@$main_toplevel)" "$work/wayland.log" ||
         fail "\"$caption\" is not a child of the main window"
     sizes=$(awk -v from="$before" -v id="$toplevel" \
@@ -246,18 +246,18 @@ weston_dialog() {
         "$work/wayland.log" | sort -u)
     [ "$(wc -l <<<"$sizes")" = 1 ] || fail "\"$caption\" is not of fixed size: $sizes"
     what="\"$caption\" is shown and takes the keyboard"
-    wait_until 10 logged_after "$at" "wl_keyboard@[0-9]+\\.enter\\("
+    await 10 logged_after "$at" "wl_keyboard@[0-9]+\\.enter\\("
     echo "weston, $caption: a toplevel of fixed size $sizes, child of the main window"
 }
 
 weston_close() {
     weston_keys "$@"
     what="the dialog's toplevel is destroyed after the keys $*"
-    wait_until 10 logged_after "$at" "xdg_toplevel@$toplevel\\.destroy\\(\\)"
+    await 10 logged_after "$at" "xdg_toplevel@$toplevel\\.destroy\\(\\)"
     # weston hands the keyboard back to the main window a moment later.
     at=$(log_line_after "$at" "xdg_toplevel@$toplevel\\.destroy\\(\\)")
     what="the main window takes the keyboard again"
-    wait_until 10 logged_after "$at" "wl_keyboard@[0-9]+\\.enter\\("
+    await 10 logged_after "$at" "wl_keyboard@[0-9]+\\.enter\\("
 }
 
 run_weston() {
@@ -268,7 +268,7 @@ run_weston() {
         --width=1024 --height=768 >"$work/wm.log" 2>&1 &
     helper_pids+=($!)
     what="weston listens on its socket"
-    wait_until 20 test -S "$XDG_RUNTIME_DIR/$socket"
+    await 20 test -S "$XDG_RUNTIME_DIR/$socket"
     compositor=$(timeout 20 xdotool search --sync --class '^weston' 2>/dev/null | head -n 1) ||
         fail "weston showed no window"
     # Keys typed on the X server go to the compositor, which hands them to its focused window.
@@ -278,10 +278,10 @@ run_weston() {
         "$work/scaffle95" >"$work/game.log" 2>"$work/wayland.log" &
     game_pid=$!
     what="the main window is a toplevel \"Scaffle 95\""
-    wait_until 20 find_toplevel "Scaffle 95" 0
+    await 20 find_toplevel "Scaffle 95" 0
     main_toplevel=$toplevel
     what="the main window takes the keyboard"
-    wait_until 20 logged_after "$at" "wl_keyboard@[0-9]+\\.enter\\("
+    await 20 logged_after "$at" "wl_keyboard@[0-9]+\\.enter\\("
     # weston lets a menu open only with the pointer over the window, which it placed where
     # it liked: the pointer goes over the screen until the window says it is over it.
     local x y found="" _try
