@@ -11,16 +11,11 @@ import time
 
 import pyatspi
 
+sys.dont_write_bytecode = True  # nothing generated beside the sources
+from atspi_game import walk  # noqa: E402
+
 title = sys.argv[1]
 seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20.0
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def box_text():

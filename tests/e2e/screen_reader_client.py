@@ -13,10 +13,11 @@ at each step and exits non-zero at the first check that fails.
 """
 import re
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+sys.dont_write_bytecode = True  # nothing generated beside the sources
+from atspi_game import fail, find_game, pump, wait_for, walk  # noqa: E402
 
 phrase, hits, misses = sys.argv[1], sys.argv[2], sys.argv[3]
 # The letters pressed so far: a word all of whose letters are found is shown, no secret.
@@ -26,48 +27,6 @@ guessed = set()
 def secrets():
     words = [phrase] + [word for word in phrase.split() if len(word) >= 3]
     return [word for word in words if not set(c for c in word if c.isalpha()) <= guessed]
-
-
-def fail(message):
-    print("FAILED: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def pump(seconds):
-    """Runs the GLib loop that delivers events for a while."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
-
-
-def wait_for(condition, what, seconds=10):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.05)
-        value = condition()
-        if value:
-            return value
-    fail("timed out waiting for " + what)
-
-
-def find_game():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "scaffle95":
-            return app
-    return None
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def spoken_texts(node):

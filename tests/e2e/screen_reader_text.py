@@ -17,7 +17,9 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+sys.dont_write_bytecode = True  # nothing generated beside the sources
+from atspi_game import fail, find_game, pump, wait_for, walk  # noqa: E402
 
 phrase, hits = sys.argv[1], sys.argv[2]
 BOUND = 2.0
@@ -32,47 +34,6 @@ BOUNDARIES = {
 }
 # A wedged game would hold a call for D-Bus's default 25 s: give up well before.
 pyatspi.setTimeout(int(BOUND * 1000 * 2), 20000)
-
-
-def fail(message):
-    print("FAILED: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
-
-
-def wait_for(condition, what, seconds=20):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.05)
-        value = condition()
-        if value:
-            return value
-    fail("timed out waiting for " + what)
-
-
-def find_game():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "scaffle95":
-            return app
-    return None
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def timed(what, call):
