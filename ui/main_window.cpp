@@ -410,6 +410,8 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
         keysDuringCue_.emplace_back(static_cast<QKeyEvent*>(event)->clone());
         return true;
     }
+    if (LateAltPress(watched, *event))
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         if (KeyStep(*static_cast<QKeyEvent*>(event))) {
@@ -418,6 +420,28 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool Main::LateAltPress(const QObject* watched, const QEvent& event) {
+    const bool alt = (event.type() == QEvent::ShortcutOverride ||
+                      event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease) &&
+                     static_cast<const QKeyEvent&>(event).key() == Qt::Key_Alt;
+    if (!alt)
+        return false;
+    // The window system's override request comes at once, before any shortcut it triggers.
+    if (event.type() == QEvent::ShortcutOverride) {
+        if (event.spontaneous() && !watched->isWidgetType()) {
+            altPressPending_ = true;
+            popupAtAltPress_ = QApplication::activePopupWidget();
+        }
+        return false;
+    }
+    const bool pending = std::exchange(altPressPending_, false);
+    // The screen reader's bus hands the press itself back later, by which time Alt+letter may
+    // already have opened its menu; Alt in an open menu closes it, so that press would shut
+    // the very menu it opened.
+    QWidget* popup = QApplication::activePopupWidget();
+    return event.type() == QEvent::KeyPress && pending && popup && popup != popupAtAltPress_;
 }
 
 void Main::ExitCommand() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -98,6 +99,8 @@ class Main : public QMainWindow, public GameView {
     // True when the window takes the key for itself: a letter, a guess; or F10, which moves to
     // the menu bar.
     bool KeyStep(const QKeyEvent& key);
+    // True for an Alt press delivered only after the Alt+letter it began has opened a menu.
+    bool LateAltPress(const QObject* watched, const QEvent& event);
 
     void ExitCommand();
     void SelectCategoriesCommand();
@@ -144,4 +147,7 @@ class Main : public QMainWindow, public GameView {
     // A cue plays while the window answers the screen reader; keys wait for its end.
     bool cuePlaying_ = false;
     std::vector<std::unique_ptr<QEvent>> keysDuringCue_;
+    // An Alt press seen by the window system and not yet delivered, and the menu open then.
+    bool altPressPending_ = false;
+    QPointer<QWidget> popupAtAltPress_;
 };

@@ -8,9 +8,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "game/phrase_source.h"
 #include "modal_watch.h"
@@ -451,6 +454,67 @@ TEST_F(AccessibilityTest, NoKeyIsLostToABareMenuBar) {
     EXPECT_TRUE(board->hasFocus());
     QTest::keyClick(board, Qt::Key_Q);
     EXPECT_EQ(main_->TheGame().WrongCount(), 2);
+}
+
+// Holds each key press and release from the window system and hands it back later, as the
+// screen reader's bus does; access keys are matched before, when the key is first seen.
+class ScreenReaderBus : public QObject {
+  public:
+    ScreenReaderBus() { qApp->installEventFilter(this); }
+    ~ScreenReaderBus() override {
+        qApp->removeEventFilter(this);
+        for (auto& held : held_)
+            delete held.second;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+            !event->spontaneous())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        held_.emplace_back(
+            watched, new QKeyEvent(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                   key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                   key->isAutoRepeat(), key->count()));
+        return true;
+    }
+
+    void HandBack() {
+        for (auto& [target, key] : std::exchange(held_, {})) {
+            if (target)
+                QCoreApplication::postEvent(target, key);
+            else
+                delete key;
+        }
+        QCoreApplication::processEvents();
+    }
+
+  private:
+    std::vector<std::pair<QPointer<QObject>, QKeyEvent*>> held_;
+};
+
+// Alt+O opens Options even when the bus hands the Alt press back after O has opened the
+// menu; Alt pressed in an open menu still closes it.
+TEST_F(AccessibilityTest, AnAltPressHandedBackLateKeepsTheMenuItOpened) {
+    Start({"CAT"});
+    QApplication::setActiveWindow(main_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    QWindow* window = main_->windowHandle();
+    QMenu* options = main_->menuBar()->actions().value(1)->menu();
+    ASSERT_NE(options, nullptr);
+    ScreenReaderBus bus;
+
+    QTest::keyPress(window, Qt::Key_O, Qt::AltModifier);
+    QTest::keyRelease(window, Qt::Key_O, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), options);
+    bus.HandBack();
+    EXPECT_EQ(QApplication::activePopupWidget(), options);
+
+    QTest::keyPress(window, Qt::Key_Alt);
+    QTest::keyRelease(window, Qt::Key_Alt);
+    bus.HandBack();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(main_->TheGame().WrongCount(), 0);
 }
 
 }  // namespace
