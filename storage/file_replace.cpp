@@ -135,31 +135,6 @@ void RemoveLeftoverTemps(const std::filesystem::path& path) {
     ::closedir(entries);
 }
 
-StagedFile::~StagedFile() {
-    Close();
-}
-
-StagedFile::StagedFile(StagedFile&& other) noexcept
-    : path_(std::move(other.path_)),
-      temporary_(std::move(other.temporary_)),
-      fd_(std::exchange(other.fd_, -1)) {}
-
-StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
-    if (this != &other) {
-        Close();
-        path_ = std::move(other.path_);
-        temporary_ = std::move(other.temporary_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-void StagedFile::Close() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-}
-
 namespace {
 
 // Six letters or digits for a temporary's name, as mkostemp would choose them.
@@ -281,21 +256,21 @@ std::optional<std::string> StageFile(const std::string& path, std::string_view b
     staged = StagedFile();
     staged.path_ = path;
     staged.temporary_ = std::move(temp);
-    staged.fd_ = fd;
+    staged.fd_ = OwnedFd(fd);
     return std::nullopt;
 }
 
 std::optional<std::string> PutInPlace(StagedFile& staged) {
     if (::rename(staged.temporary_.c_str(), staged.path_.c_str()) != 0)
         return WriteProblem(errno);
-    staged.Close();
+    staged.fd_.Close();
     return std::nullopt;
 }
 
 void DiscardStaged(StagedFile& staged) {
-    if (staged.fd_ >= 0)
+    if (staged.fd_.IsOpen())
         ::unlink(staged.temporary_.c_str());
-    staged.Close();
+    staged.fd_.Close();
 }
 
 void SyncFolder(const std::string& folder) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/owned_fd.h"
+
 // Puts bytes in place of the file at path with one rename, so that readers and a crash see the
 // old file or the new one, never a part. The new file gets the permission bits given, and the
 // owner and group of the file it replaces; when the owner cannot be kept, nothing changes and
@@ -28,13 +30,6 @@ mode_t NewFilePermissions();
 // takes it for a leftover.
 class StagedFile {
   public:
-    StagedFile() = default;
-    ~StagedFile();
-    StagedFile(StagedFile&& other) noexcept;
-    StagedFile& operator=(StagedFile&& other) noexcept;
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-
     const std::string& Path() const { return path_; }            // the file it replaces
     const std::string& Temporary() const { return temporary_; }  // written and synced
 
@@ -43,11 +38,10 @@ class StagedFile {
                                                 StagedFile&);
     friend std::optional<std::string> PutInPlace(StagedFile&);
     friend void DiscardStaged(StagedFile&);
-    void Close();
 
     std::string path_;
     std::string temporary_;
-    int fd_ = -1;
+    OwnedFd fd_;
 };
 
 // Removes the leftovers of killed replacements of path, then writes bytes to a new temporary

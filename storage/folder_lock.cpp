@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
-#include <utility>
 
 namespace {
 
@@ -18,24 +17,8 @@ std::string Reason(int error) {
 
 }  // namespace
 
-FolderLock::~FolderLock() {
-    Release();
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
 void FolderLock::Release() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.Close();
 }
 
 std::optional<std::string> FolderLock::Take(const std::string& folder,
@@ -65,6 +48,6 @@ std::optional<std::string> FolderLock::Take(const std::string& folder,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    fd_ = fd;
+    fd_ = OwnedFd(fd);
     return std::nullopt;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/owned_fd.h"
+
 // How long a writer waits for another one to finish with a folder before it gives up.
 inline constexpr std::chrono::milliseconds kFolderLockWait{2000};
 // Why FolderLock::Take gave up: another writer held the folder for all of the wait.
@@ -18,20 +20,13 @@ inline constexpr std::string_view kFolderBusy =
 // flock(1): "flock -w 2 FOLDER COMMAND".
 class FolderLock {
   public:
-    FolderLock() = default;
-    ~FolderLock();
-    FolderLock(FolderLock&& other) noexcept;
-    FolderLock& operator=(FolderLock&& other) noexcept;
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
     // Takes the lock of folder, waiting at most wait while another writer holds it. Returns
     // the reason when it was not taken: kFolderBusy, or why the folder could not be locked.
     std::optional<std::string> Take(const std::string& folder,
                                     std::chrono::milliseconds wait = kFolderLockWait);
     void Release();
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return fd_.IsOpen(); }
 
   private:
-    int fd_ = -1;
+    OwnedFd fd_;
 };

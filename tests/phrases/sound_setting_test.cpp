@@ -403,7 +403,7 @@ TEST(SaveSoundSettingTest, SaveKeepsTheOwnerGroupAndMode) {
 // the saver's, so nothing is replaced.
 TEST(SaveSoundSettingTest, FileOfAnotherUserIsNotTakenFromThem) {
     if (!Unprivileged::Drops())
-        GTEST_SKIP() << "needs root, to make a file of another user";
+        GTEST_SKIP() << "only root can make a file of another user; as root it runs as nobody";
     TempDir dir;
     const std::string before = ThreeRecords("On");
     WriteBytes(dir.File("sfcat.sfc"), before);
