@@ -79,7 +79,7 @@ class AboutCueTest : public AboutTest {
     int cues_ = 0;
 };
 
-TEST_F(AboutCueTest, ClicksOnThePictureWhileItsCuePlaysDoNothing) {
+TEST_F(AboutCueTest, PictureClicksDuringItsCueDoNothing) {
     QLabel* image = nullptr;
     OpenWithCue([&] {
         for (int i = 0; i < 40; ++i)
@@ -95,7 +95,7 @@ TEST_F(AboutCueTest, ClicksOnThePictureWhileItsCuePlaysDoNothing) {
     EXPECT_EQ(cues_, 2);
 }
 
-TEST_F(AboutCueTest, KeysPressedWhileTheCuePlaysActOnceItHasEnded) {
+TEST_F(AboutCueTest, KeysDuringTheCueActOnceItHasEnded) {
     OpenWithCue([&] {
         QueueClick(Child<QLabel>("Image1"));
         QueueKey(Child<QPushButton>("cmdOK"), Qt::Key_Escape);
@@ -173,7 +173,7 @@ void PrintTo(const Placed& placed, std::ostream* os) {
 
 class AboutGeometryTest : public AboutTest, public ::testing::WithParamInterface<Placed> {};
 
-TEST_P(AboutGeometryTest, ControlSitsAtItsTwips) {
+TEST_P(AboutGeometryTest, SitsAtItsTwips) {
     Open();
     const Placed& p = GetParam();
     EXPECT_EQ(Child<QWidget>(p.name)->geometry(),

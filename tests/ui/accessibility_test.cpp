@@ -111,7 +111,7 @@ void PrintTo(const BoardWordsCase& row, std::ostream* os) {
 class BoardWordsTest : public AccessibilityTest,
                        public ::testing::WithParamInterface<BoardWordsCase> {};
 
-TEST_P(BoardWordsTest, BoardSaysTheStateInWords) {
+TEST_P(BoardWordsTest, SayTheState) {
     Start({GetParam().phrase});
     PressAll(GetParam().pressed);
     EXPECT_EQ(BoardText(), QString::fromUtf8(GetParam().words));
@@ -143,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "Game over. The phrase was CAT. Person. 1 word, 3 letters. Misses 10 of 10, "
                        "B, D, E, F, "
                        "G, H, I, J, K, L. Correct phrases 0."},
-        BoardWordsCase{"AmpersandIsNoWordOfNoLetters", "WALLACE & GROMIT", "",
+        BoardWordsCase{"AmpersandIsNoWord", "WALLACE & GROMIT", "",
                        "Person. 2 words, 7 and 6 letters. Misses 0 of 10. Correct phrases 0."}),
     [](const ::testing::TestParamInfo<BoardWordsCase>& info) {
         return std::string(info.param.name);
     });
 
-TEST_F(AccessibilityTest, SolvedPuzzleIsToldWhileTheBoxIsOpenThenTheNextOne) {
+TEST_F(AccessibilityTest, SolvedPuzzleToldInTheBoxThenTheNext) {
     Start({"CAT", "DOG"});
     PressAll("CX");
     QString whileOpen;
@@ -166,7 +166,7 @@ TEST_F(AccessibilityTest, SolvedPuzzleIsToldWhileTheBoxIsOpenThenTheNextOne) {
               QStringLiteral("Person. 1 word, 3 letters. Misses 1 of 10. Correct phrases 1."));
 }
 
-TEST_F(AccessibilityTest, EveryPhrasePlayedNoticeTellsTheSolvedPuzzle) {
+TEST_F(AccessibilityTest, AllPlayedNoticeTellsTheSolvedPuzzle) {
     Start({"CAT"});
     QStringList whileOpen;
     const auto note = [&](QWidget* widget) {
@@ -185,7 +185,7 @@ TEST_F(AccessibilityTest, EveryPhrasePlayedNoticeTellsTheSolvedPuzzle) {
     EXPECT_EQ(whileOpen, QStringList({solved, solved}));
 }
 
-TEST_F(AccessibilityTest, WithoutPhraseDataTheBoardSaysThereIsNothingToGuess) {
+TEST_F(AccessibilityTest, NoPhraseDataBoardSaysNothingToGuess) {
     dir_.WriteOneCategory({"CAT"}, "Off");
     dir_.RemoveFile("person.sfp");
     phrases_ = std::make_unique<ScafflePhraseSource>(dir_.Path(), flags_, random_);
@@ -203,7 +203,7 @@ TEST_F(AccessibilityTest, WithoutPhraseDataTheBoardSaysThereIsNothingToGuess) {
     EXPECT_EQ(Letter('A')->text(QAccessible::Description), QString());
 }
 
-TEST_F(AccessibilityTest, NewGameStartsTheMissesAndTheScoreAgain) {
+TEST_F(AccessibilityTest, NewGameStartsMissesAndScoreAgain) {
     Start({"CAT"});
     PressAll("XQ");
     QTest::keyClick(main_.get(), Qt::Key_N, Qt::ControlModifier);
@@ -211,7 +211,7 @@ TEST_F(AccessibilityTest, NewGameStartsTheMissesAndTheScoreAgain) {
               QStringLiteral("Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0."));
 }
 
-TEST_F(AccessibilityTest, NoObjectReadsTheAnswerBeforeItIsRevealed) {
+TEST_F(AccessibilityTest, NoObjectTellsTheAnswerUntilRevealed) {
     Start({"QUIZ JOCKEY"});
     PressAll("QEA");
     std::vector<QAccessibleInterface*> all;
@@ -233,7 +233,7 @@ TEST_F(AccessibilityTest, NoObjectReadsTheAnswerBeforeItIsRevealed) {
     EXPECT_EQ(hidden->parent()->indexOfChild(hidden), -1);
 }
 
-TEST_F(AccessibilityTest, BoardIsANamedTextWithTheFigureAsAPicture) {
+TEST_F(AccessibilityTest, BoardIsNamedTextWithFigureAsPicture) {
     Start({"CAT"});
     QAccessibleInterface* board = Board();
     EXPECT_EQ(board->role(), QAccessible::StaticText);
@@ -262,7 +262,7 @@ TEST_F(AccessibilityTest, BoardIsANamedTextWithTheFigureAsAPicture) {
 }
 
 // The news stands on the board as a notification in a status line, both drawn nowhere.
-TEST_F(AccessibilityTest, TheNewsIsANotificationInAStatusLineOfNoSize) {
+TEST_F(AccessibilityTest, NewsNotifiesInAStatusLineOfNoSize) {
     Start({"CAT"});
     QAccessibleInterface* board = Board();
     QAccessibleInterface* line = board->child(board->childCount() - 1);
@@ -292,7 +292,7 @@ TEST_F(AccessibilityTest, WithoutAListenerNoNewsIsBuilt) {
     EXPECT_TRUE(BoardText().contains(QStringLiteral("1 word. blank, A, blank.")));
 }
 
-TEST_F(AccessibilityTest, LettersArePushButtonsWithAPressAction) {
+TEST_F(AccessibilityTest, LettersArePushButtonsWithPressAction) {
     Start({"CAT"});
     QAccessibleInterface* c = Letter('C');
     EXPECT_EQ(c->role(), QAccessible::Button);
@@ -326,7 +326,7 @@ TEST_F(AccessibilityTest, TheAboutPictureIsNoLetterButton) {
     EXPECT_NE(shown->role(), QAccessible::Button);
 }
 
-TEST_F(AccessibilityTest, AfterTheGameOverNoLetterIsCalledGuessed) {
+TEST_F(AccessibilityTest, AfterGameOverNoLetterIsCalledGuessed) {
     Start({"CAT"});
     PressAll("BDEFGHIJKL");
     ASSERT_EQ(main_->TheGame().Facts().outcome, PuzzleOutcome::GameOver);
@@ -352,10 +352,9 @@ void PrintTo(const PieceCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class BoardPiecesTest : public AccessibilityTest,
-                        public ::testing::WithParamInterface<PieceCase> {};
+class BoardPieces : public AccessibilityTest, public ::testing::WithParamInterface<PieceCase> {};
 
-TEST_P(BoardPiecesTest, EveryTextRequestIsAnswered) {
+TEST_P(BoardPieces, RequestIsAnswered) {
     Start({"CAT"});
     QAccessibleTextInterface* text = Board()->textInterface();
     ASSERT_NE(text, nullptr);
@@ -376,7 +375,7 @@ TEST_P(BoardPiecesTest, EveryTextRequestIsAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Requests, BoardPiecesTest,
+    , BoardPieces,
     ::testing::Values(
         PieceCase{"SentenceAtTheEnd", QAccessible::SentenceBoundary, -2, "Correct phrases 0.",
                   "Misses 0 of 10. ", ""},
@@ -400,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
 
 // Sounds reads as a menu item that is checked or not checked, in its place in the menu.
-TEST_F(AccessibilityTest, TheSoundsItemReadsCheckedOrNotChecked) {
+TEST_F(AccessibilityTest, SoundsItemReadsCheckedOrNotChecked) {
     Start({"CAT"});
     auto* sounds = main_->findChild<QAction*>(QStringLiteral("mnuSounds"));
     auto* options = main_->findChild<QMenu*>(QStringLiteral("mnuOptions"));
@@ -495,7 +494,7 @@ class ScreenReaderBus : public QObject {
 
 // Alt+O opens Options even when the bus hands the Alt press back after O has opened the
 // menu; Alt pressed in an open menu still closes it.
-TEST_F(AccessibilityTest, AnAltPressHandedBackLateKeepsTheMenuItOpened) {
+TEST_F(AccessibilityTest, LateAltPressKeepsTheMenuItOpened) {
     Start({"CAT"});
     QApplication::setActiveWindow(main_.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));

@@ -32,7 +32,7 @@ std::vector<std::string> DisplayStrings(std::string_view upper) {
     return words;
 }
 
-TEST(BoardWidthsTest, TableMeasuresEveryShippedWordAsTheCanvasDoes) {
+TEST(BoardWidthsTest, TableMeasuresShippedWordsLikeTheCanvas) {
     BoardCanvas canvas;
     int measured = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SCAFFLE_PHRASE_SOURCES)) {
@@ -52,7 +52,7 @@ TEST(BoardWidthsTest, TableMeasuresEveryShippedWordAsTheCanvasDoes) {
     EXPECT_GT(measured, 1000);
 }
 
-TEST(BoardWidthsTest, TableHoldsTheCanvasDrawingWidthAndLineHeight) {
+TEST(BoardWidthsTest, TableHoldsTheDrawingWidthAndLineHeight) {
     BoardCanvas canvas;
     EXPECT_FLOAT_EQ(kBoardFontWidths.drawingWidth, canvas.Drawing().width() * 15.0f);
     canvas.SetCurrentY(0);
@@ -83,7 +83,7 @@ std::size_t CutOnTheCanvas(BoardCanvas& canvas, const std::string& phrase) {
     return cut;
 }
 
-TEST(BoardWidthsTest, WordsPastTheRightEdgeAreFoundAsTheCanvasLaysThemOut) {
+TEST(BoardWidthsTest, WordsPastTheRightEdgeMatchTheCanvas) {
     BoardCanvas canvas;
     for (const std::string& phrase : std::vector<std::string>{
              "SUPERCALIFRAGILISTICEXPIALIDOCIOUS", "THE SUPERCALIFRAGILISTICEXPIALIDOCIOUSNESS",

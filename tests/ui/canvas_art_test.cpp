@@ -40,14 +40,14 @@ std::uint32_t U32At(const QByteArray& bytes, int offset) {
 }
 
 // Nothing in this program registers the resources by hand: they must come with the library.
-TEST(ArtResourcesTest, AreLinkedIntoEveryExecutableOfTheLibrary) {
+TEST(ArtResourcesTest, AreLinkedIntoEveryLibraryExecutable) {
     EXPECT_TRUE(QFile::exists(":/art/gallows.bmp"));
     EXPECT_TRUE(QFile::exists(":/art/scaffle.ico"));
     EXPECT_EQ(GallowsPicture().size(), QSize(210, 171));
     EXPECT_FALSE(ScaffleIcon().isNull());
 }
 
-TEST(GallowsBitmapTest, HeaderDescribesAnUncompressedBottomUp8BitPicture) {
+TEST(GallowsBitmapTest, HeaderIsUncompressedBottomUp8Bit) {
     const QByteArray bmp = ReadAll(":/art/gallows.bmp");
     ASSERT_GE(bmp.size(), 54);
     EXPECT_EQ(bmp.left(2), "BM");
@@ -91,16 +91,16 @@ std::string PixelCaseName(const testing::TestParamInfo<PixelCase>& info) {
     return info.param.name;
 }
 
-class GallowsPixelTest : public testing::TestWithParam<PixelCase> {};
+class GallowsPixel : public testing::TestWithParam<PixelCase> {};
 
-TEST_P(GallowsPixelTest, PieceIsWhereThePictureShowsIt) {
+TEST_P(GallowsPixel, HasThePiecesColour) {
     const QImage picture(":/art/gallows.bmp");
     const PixelCase& pixel = GetParam();
     EXPECT_EQ(QColor(picture.pixel(pixel.x, pixel.y)), pixel.colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pieces, GallowsPixelTest,
+    , GallowsPixel,
     testing::Values(
         PixelCase{"BeamTopFace", 120, 5, kBrown}, PixelCase{"BeamTopBackEdge", 100, 3, kBlack},
         PixelCase{"BeamTopSlantsRight", 163, 5, kBlack},
@@ -177,9 +177,9 @@ TEST(IconTest, ShowsOnlyBlackDarkRedAndOliveOnTransparency) {
 
 const QColor kTransparent(0, 0, 0, 0);
 
-class IconPixelTest : public testing::TestWithParam<PixelCase> {};
+class IconPixel : public testing::TestWithParam<PixelCase> {};
 
-TEST_P(IconPixelTest, PieceIsWhereTheIconShowsIt) {
+TEST_P(IconPixel, HasThePiecesColour) {
     const QImage image = QImage(":/art/scaffle.ico").convertToFormat(QImage::Format_ARGB32);
     const PixelCase& pixel = GetParam();
     const QColor colour = image.pixelColor(pixel.x, pixel.y);
@@ -191,7 +191,7 @@ TEST_P(IconPixelTest, PieceIsWhereTheIconShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pieces, IconPixelTest,
+    , IconPixel,
     testing::Values(
         PixelCase{"TopLeftCorner", 0, 0, kTransparent},
         PixelCase{"LeftOfTheBeam", 10, 1, kTransparent},
@@ -227,7 +227,7 @@ void PrintTo(const GeneratorCase& generator, std::ostream* out) {
 class GeneratorTest : public testing::TestWithParam<GeneratorCase> {};
 
 // Pixels, not bytes: another Qt may encode the same picture a little differently.
-TEST_P(GeneratorTest, ReproducesTheCommittedPicture) {
+TEST_P(GeneratorTest, RemakesTheCommittedPicture) {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     const QString output = directory.filePath("generated");

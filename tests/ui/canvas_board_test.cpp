@@ -71,14 +71,14 @@ bool ImagesEqual(const QImage& a, const QImage& b) {
     return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
-class BoardCanvasTest : public testing::Test {
+class CanvasTest : public testing::Test {
   protected:
-    BoardCanvasTest() { canvas_.SetGallowsPicture(GallowsPicture()); }
+    CanvasTest() { canvas_.SetGallowsPicture(GallowsPicture()); }
 
     BoardCanvas canvas_;
 };
 
-TEST_F(BoardCanvasTest, IsThePicBoardWithItsDrawingAreaInsideASingleBorder) {
+TEST_F(CanvasTest, IsPicBoardWithItsDrawingAreaInOneBorder) {
     EXPECT_EQ(canvas_.objectName(), "picBoard");
     EXPECT_EQ(canvas_.size(), QSize(533, 325));
     EXPECT_EQ(canvas_.contentsRect().topLeft(), QPoint(1, 1));
@@ -87,7 +87,7 @@ TEST_F(BoardCanvasTest, IsThePicBoardWithItsDrawingAreaInsideASingleBorder) {
     EXPECT_TRUE(AllWhite(canvas_.Drawing(), canvas_.Drawing().rect()));
 }
 
-TEST_F(BoardCanvasTest, FontResolvesToTheMetricCompatibleSerifItalic) {
+TEST_F(CanvasTest, FontIsTheMetricCompatibleSerifItalic) {
     const QFontInfo info(canvas_.font());
     EXPECT_EQ(info.family(), "Liberation Serif");
     EXPECT_TRUE(info.italic());
@@ -95,7 +95,7 @@ TEST_F(BoardCanvasTest, FontResolvesToTheMetricCompatibleSerifItalic) {
     EXPECT_EQ(info.weight(), QFont::Normal);
 }
 
-TEST_F(BoardCanvasTest, TextWidthIsMeasuredInTwipsOfTheBoardFont) {
+TEST_F(CanvasTest, TextWidthIsMeasuredInTwipsOfTheBoardFont) {
     EXPECT_EQ(canvas_.TextWidth(""), 0.0f);
     // Times metrics: underscore half an em, space a quarter, at 21 pixels.
     EXPECT_NEAR(canvas_.TextWidth("_ "), 15.75 * 15, 15);
@@ -103,7 +103,7 @@ TEST_F(BoardCanvasTest, TextWidthIsMeasuredInTwipsOfTheBoardFont) {
     EXPECT_NEAR(canvas_.TextWidth("_ _ "), 2 * canvas_.TextWidth("_ "), 1);
 }
 
-TEST_F(BoardCanvasTest, PrintDrawsAtTheTextPositionAndAdvancesXByTheWidth) {
+TEST_F(CanvasTest, PrintDrawsAtThePositionAndMovesXByTheWidth) {
     canvas_.SetCurrentX(200);
     canvas_.SetCurrentY(400);
     canvas_.Print("W");
@@ -118,7 +118,7 @@ TEST_F(BoardCanvasTest, PrintDrawsAtTheTextPositionAndAdvancesXByTheWidth) {
     EXPECT_TRUE(AllWhite(drawing, QRect(40, 0, 491, 323)));
 }
 
-TEST_F(BoardCanvasTest, PrintedTextLeavesWhatLiesBetweenItsGlyphs) {
+TEST_F(CanvasTest, PrintedTextLeavesWhatLiesBetweenItsGlyphs) {
     canvas_.PaintGallows(4500, 1000);
     // The top of an underscore's text box lies on the beam's brown front face.
     const QPoint faceBelowTextTop(kGallowsLeft + 102, kGallowsTop + 11);
@@ -128,7 +128,7 @@ TEST_F(BoardCanvasTest, PrintedTextLeavesWhatLiesBetweenItsGlyphs) {
     EXPECT_EQ(PixelAt(canvas_.Drawing(), faceBelowTextTop.x(), faceBelowTextTop.y()), kBrown);
 }
 
-TEST_F(BoardCanvasTest, PrintLineReturnsXToZeroAndMovesDownOneLine) {
+TEST_F(CanvasTest, PrintLineReturnsXToZeroAndMovesDownOneLine) {
     canvas_.SetCurrentX(300);
     canvas_.SetCurrentY(400);
     canvas_.PrintLine("");
@@ -147,7 +147,7 @@ TEST_F(BoardCanvasTest, PrintLineReturnsXToZeroAndMovesDownOneLine) {
     EXPECT_TRUE(AnyDark(canvas_.Drawing(), QRect(13, textTop, 20, 22)));
 }
 
-TEST_F(BoardCanvasTest, GallowsIsAPlainCopyAtNaturalSize) {
+TEST_F(CanvasTest, GallowsIsAPlainCopyAtNaturalSize) {
     // A stroke across the spot where the picture will go is covered by its white pixels.
     canvas_.Line(4400, 2000, 7800, 2000);
     canvas_.PaintGallows(4500, 1000);
@@ -170,7 +170,7 @@ TEST_F(BoardCanvasTest, GallowsIsAPlainCopyAtNaturalSize) {
     EXPECT_TRUE(AllWhite(drawing, QRect(kGallowsLeft + 210, kGallowsTop, 10, 60)));
 }
 
-TEST(BoardGallowsTest, PaintsThePictureItWasGivenAndNothingWithout) {
+TEST(BoardGallowsTest, PaintsItsPictureAndNothingWithout) {
     BoardCanvas canvas;
     canvas.PaintGallows(4500, 1000);
     EXPECT_TRUE(AllWhite(canvas.Drawing(), canvas.Drawing().rect()));
@@ -184,7 +184,7 @@ TEST(BoardGallowsTest, PaintsThePictureItWasGivenAndNothingWithout) {
     EXPECT_EQ(PixelAt(canvas.Drawing(), kGallowsLeft + 3, kGallowsTop + 3), kWhite);
 }
 
-TEST_F(BoardCanvasTest, StrokesUseTheForegroundColour) {
+TEST_F(CanvasTest, StrokesUseTheForegroundColour) {
     canvas_.SetForeColour(PaletteColour::DarkRed);
     canvas_.Line(6000, 1280, 6000, 1470);
     EXPECT_EQ(PixelAt(canvas_.Drawing(), 400, 90), kDarkRed);
@@ -194,7 +194,7 @@ TEST_F(BoardCanvasTest, StrokesUseTheForegroundColour) {
     EXPECT_EQ(PixelAt(canvas_.Drawing(), 200, 90), kBlack);
 }
 
-TEST_F(BoardCanvasTest, TextUsesTheForegroundColour) {
+TEST_F(CanvasTest, TextUsesTheForegroundColour) {
     canvas_.SetForeColour(PaletteColour::DarkRed);
     canvas_.SetCurrentX(200);
     canvas_.SetCurrentY(400);
@@ -212,7 +212,7 @@ TEST_F(BoardCanvasTest, TextUsesTheForegroundColour) {
     EXPECT_GE(reddest, 100);
 }
 
-TEST_F(BoardCanvasTest, StrokesArePenWidthTwoPixels) {
+TEST_F(CanvasTest, StrokesArePenWidthTwoPixels) {
     canvas_.Line(3000, 1500, 3000, 3000);
     const QImage& drawing = canvas_.Drawing();
     EXPECT_EQ(PixelAt(drawing, 198, 150), kWhite);
@@ -221,7 +221,7 @@ TEST_F(BoardCanvasTest, StrokesArePenWidthTwoPixels) {
     EXPECT_EQ(PixelAt(drawing, 201, 150), kWhite);
 }
 
-TEST_F(BoardCanvasTest, ClearLeavesOnlyWhiteAndMovesTheTextPositionHome) {
+TEST_F(CanvasTest, ClearLeavesOnlyWhiteAndHomesTheTextPosition) {
     canvas_.PaintGallows(4500, 1000);
     canvas_.Circle(6000, 1600, 130);
     canvas_.SetCurrentX(200);
@@ -235,7 +235,7 @@ TEST_F(BoardCanvasTest, ClearLeavesOnlyWhiteAndMovesTheTextPositionHome) {
     EXPECT_FLOAT_EQ(canvas_.CurrentY(), 0);
 }
 
-TEST_F(BoardCanvasTest, DrawingSurvivesRepaints) {
+TEST_F(CanvasTest, DrawingSurvivesRepaints) {
     canvas_.show();
     canvas_.PaintGallows(4500, 1000);
     canvas_.Line(6000, 1280, 6000, 1470);
@@ -256,7 +256,7 @@ TEST_F(BoardCanvasTest, DrawingSurvivesRepaints) {
     EXPECT_TRUE(ImagesEqual(canvas_.grab().toImage().copy(area), canvas_.Drawing()));
 }
 
-TEST_F(BoardCanvasTest, ShrinkingAndEnlargingKeepsTheDrawing) {
+TEST_F(CanvasTest, ShrinkingAndEnlargingKeepsTheDrawing) {
     canvas_.show();
     canvas_.PaintGallows(4500, 1000);
     const QImage before = canvas_.Drawing().copy();
@@ -285,7 +285,7 @@ void PrintTo(const StageCase& stage, std::ostream* out) {
 
 class StageTest : public testing::TestWithParam<StageCase> {};
 
-TEST_P(StageTest, StrokesLandWhereTheTwipsPutThem) {
+TEST_P(StageTest, StrokesLandAtTheirTwips) {
     BoardCanvas canvas;
     canvas.SetGallowsPicture(GallowsPicture());
     canvas.PaintGallows(4500, 1000);

@@ -39,7 +39,7 @@ void PrintTo(const RepaintCase& change, std::ostream* out) {
     *out << change.name;
 }
 
-class RepaintTest : public testing::TestWithParam<RepaintCase> {
+class Repaint : public testing::TestWithParam<RepaintCase> {
   protected:
     // A board already showing a half-played puzzle, as when a guess comes.
     void SetUp() override {
@@ -68,7 +68,7 @@ class RepaintTest : public testing::TestWithParam<RepaintCase> {
     PaintSpy spy_;
 };
 
-TEST_P(RepaintTest, ScreenShowsTheWholeDrawingAndOnlyTheChangeIsRepainted) {
+TEST_P(Repaint, ShowsAllPaintsOnlyTheChange) {
     GetParam().draw(canvas_);
     QApplication::processEvents();
 
@@ -118,7 +118,7 @@ const RepaintCase kChanges[] = {
          b.PrintLine("AJ");
      },
      0.02},
-    {"DarkRedLetterOnTheGallows",
+    {"DarkRedOnGallows",
      [](BoardCanvas& b) {
          b.SetForeColour(PaletteColour::DarkRed);
          b.SetCurrentX(4800);
@@ -133,7 +133,7 @@ const RepaintCase kChanges[] = {
     {"Clear", [](BoardCanvas& b) { b.Clear(); }, 1.0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Changes, RepaintTest, testing::ValuesIn(kChanges),
+INSTANTIATE_TEST_SUITE_P(, Repaint, testing::ValuesIn(kChanges),
                          [](const testing::TestParamInfo<RepaintCase>& info) {
                              return info.param.name;
                          });

@@ -66,7 +66,7 @@ TEST(DestroyedWindowTest, MessageBoxEndsAsIfAnswered) {
     });
 }
 
-TEST(DestroyedWindowTest, CategoryDialogEndsAsByItsCloseBoxChangingNothing) {
+TEST(DestroyedWindowTest, CategoryDialogEndsChangingNothing) {
     CategoryFlags flags;
     SelectCat dialog(flags);
     dialog.findChild<QCheckBox*>(QStringLiteral("chkMovie"))->setChecked(false);
@@ -106,7 +106,7 @@ TEST(DestroyedWindowTest, MainWindowClosesAsByItsCloseBox) {
     QApplication::setQuitOnLastWindowClosed(true);
 }
 
-TEST(DestroyedWindowTest, ErrorsAboutTheVanishedWindowAreKeptFromQtOthersAreNot) {
+TEST(DestroyedWindowTest, OnlyVanishedWindowErrorsAreHidden) {
     QMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -120,7 +120,7 @@ TEST(DestroyedWindowTest, ErrorsAboutTheVanishedWindowAreKeptFromQtOthersAreNot)
     EXPECT_FALSE(ErrorIsKept(id + 1000));
 }
 
-TEST(DestroyedWindowTest, WindowsTheGameDoesNotHoldAreNoneOfItsBusiness) {
+TEST(DestroyedWindowTest, OtherWindowsAreNoneOfItsBusiness) {
     QMainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -26,7 +26,7 @@ void PrintTo(const Frame& frame, std::ostream* out) {
 
 class DialogFrameTest : public ::testing::TestWithParam<Frame> {};
 
-TEST_P(DialogFrameTest, FlagsGiveACaptionAndNoOtherButtonThanTheCloseBox) {
+TEST_P(DialogFrameTest, HasCaptionAndOnlyTheCloseBox) {
     QMainWindow main;
     QDialog dialog(&main, DialogFrameFlags(GetParam().frame));
     SetDialogFrame(dialog, GetParam().frame);
@@ -37,7 +37,7 @@ TEST_P(DialogFrameTest, FlagsGiveACaptionAndNoOtherButtonThanTheCloseBox) {
     EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), GetParam().closeBox);
 }
 
-TEST_P(DialogFrameTest, AMinimiseTakingTheMainWindowAlongIsUndone) {
+TEST_P(DialogFrameTest, MainMinimisedAlongIsRestored) {
     QMainWindow main;
     main.show();
     QDialog dialog(&main, DialogFrameFlags(GetParam().frame));
@@ -53,7 +53,7 @@ TEST_P(DialogFrameTest, AMinimiseTakingTheMainWindowAlongIsUndone) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST_P(DialogFrameTest, TheMainWindowAloneMayBeMinimisedOnceTheDialogHasClosed) {
+TEST_P(DialogFrameTest, MainMinimisesAloneAfterClose) {
     QMainWindow main;
     main.show();
     QDialog dialog(&main, DialogFrameFlags(GetParam().frame));
@@ -69,7 +69,7 @@ TEST_P(DialogFrameTest, TheMainWindowAloneMayBeMinimisedOnceTheDialogHasClosed) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Frames, DialogFrameTest,
+    , DialogFrameTest,
     ::testing::Values(Frame{"About", DialogFrame::FixedDialog, Qt::Dialog, false},
                       Frame{"SelectCat", DialogFrame::FixedToolWindow, Qt::Tool, true}),
     [](const auto& info) { return std::string(info.param.name); });

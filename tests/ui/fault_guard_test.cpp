@@ -28,7 +28,7 @@ class FaultGuardTest : public testing::Test {
     std::vector<std::string> faults_;
 };
 
-TEST_F(FaultGuardTest, AnExceptionLeavingAnEventHandlerIsNamedToThePlayer) {
+TEST_F(FaultGuardTest, HandlerExceptionIsNamedToThePlayer) {
     QTimer::singleShot(0, [] { throw std::runtime_error("The phrase file x could not be read."); });
     QTimer::singleShot(0, [] { throw std::bad_alloc(); });
     QTimer::singleShot(0, [] { throw 42; });

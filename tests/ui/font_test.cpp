@@ -85,7 +85,7 @@ const char* const kTexts[] = {"menu-bar", "menu",           "about-notice",
                               "about-ok", "categories-box", "categories-ok"};
 const char* const kDialogTexts[] = {"about-notice", "about-ok", "categories-box", "categories-ok"};
 
-TEST(PlaySetFontsTest, MenusAndDialogsAreDrawnInAProportionalFace) {
+TEST(PlaySetFontsTest, MenusAndDialogsUseAProportionalFace) {
     std::string fcMatch;
     const auto faces = Probe(SCAFFLE_PLAY_FONT_PACKAGES, fcMatch);
     Tell(SCAFFLE_PLAY_FONT_PACKAGES, fcMatch, faces);
@@ -103,7 +103,7 @@ TEST(PlaySetFontsTest, MenusAndDialogsAreDrawnInAProportionalFace) {
     }
 }
 
-TEST(PlaySetFontsTest, TheBoardsFontAloneGivesTheMenusATypewriterFace) {
+TEST(PlaySetFontsTest, BoardFontAloneGivesMenusATypewriter) {
     std::string fcMatch;
     const auto faces = Probe("fonts-liberation2", fcMatch);
     Tell("fonts-liberation2", fcMatch, faces);

@@ -149,7 +149,7 @@ void PrintTo(const Scale& scale, std::ostream* os) {
     *os << scale.name;
 }
 
-class DoubleScaleTest : public ::testing::TestWithParam<Scale> {
+class DoubleScale : public ::testing::TestWithParam<Scale> {
   protected:
     void SetUp() override {
         ASSERT_FALSE(Rendered(kOne).board.isNull()) << "the 1x render failed";
@@ -159,7 +159,7 @@ class DoubleScaleTest : public ::testing::TestWithParam<Scale> {
     const Render& Two() { return Rendered(GetParam()); }
 };
 
-TEST_P(DoubleScaleTest, EveryControlAtTwiceItsPlaceAndSize) {
+TEST_P(DoubleScale, ControlsAtTwicePlaceAndSize) {
     EXPECT_EQ(Two().window.size(), One().window.size() * 2);
     EXPECT_EQ(Two().board.size(), One().board.size() * 2);
     EXPECT_EQ(Two().boardAt, One().boardAt);
@@ -168,14 +168,14 @@ TEST_P(DoubleScaleTest, EveryControlAtTwiceItsPlaceAndSize) {
     EXPECT_EQ(One().window.copy(QRect(One().boardAt, One().board.size())), One().board);
 }
 
-TEST_P(DoubleScaleTest, KeptDrawingHoldsTheDevicePixels) {
+TEST_P(DoubleScale, KeptDrawingHoldsDevicePixels) {
     EXPECT_EQ(One().drawingSize, QSize(531, 323));
     EXPECT_EQ(One().drawingRatio, 1.0);
     EXPECT_EQ(Two().drawingSize, QSize(1062, 646));
     EXPECT_EQ(Two().drawingRatio, GetParam().ratio);
 }
 
-TEST_P(DoubleScaleTest, BorderIsTwiceAsWideOnAllFourSides) {
+TEST_P(DoubleScale, BorderIsTwiceAsWideAllRound) {
     for (const char side : {'L', 'R', 'T', 'B'}) {
         for (int along = 20; along < 300; along += 40) {
             EXPECT_EQ(BorderWidth(One().board, side, along), 1) << side << along;
@@ -184,7 +184,7 @@ TEST_P(DoubleScaleTest, BorderIsTwiceAsWideOnAllFourSides) {
     }
 }
 
-TEST_P(DoubleScaleTest, GallowsPixelsAreExactTwoByTwoBlocks) {
+TEST_P(DoubleScale, GallowsPixelsAre2x2Blocks) {
     int compared = 0;
     for (int y = kGallows.top(); y <= kGallows.bottom(); ++y) {
         for (int x = kGallows.left(); x <= kGallows.right(); ++x) {
@@ -201,7 +201,7 @@ TEST_P(DoubleScaleTest, GallowsPixelsAreExactTwoByTwoBlocks) {
     EXPECT_GT(compared, 30000);
 }
 
-TEST_P(DoubleScaleTest, StrokesLieInTheSamePlacesTwiceAsWideAndSharp) {
+TEST_P(DoubleScale, StrokesInPlaceDoubledAndSharp) {
     // The rope: two black columns at 1x, four at 2x, with white beside them.
     for (int x = kRopeLeft - 1; x <= kRopeLeft + 2; ++x) {
         const bool rope = x == kRopeLeft || x == kRopeLeft + 1;
@@ -238,7 +238,7 @@ TEST_P(DoubleScaleTest, StrokesLieInTheSamePlacesTwiceAsWideAndSharp) {
     EXPECT_NEAR(ratio, 4.0, 0.4);
 }
 
-TEST_P(DoubleScaleTest, TextIsDrawnAtTheDoubledSize) {
+TEST_P(DoubleScale, TextIsDrawnAtTheDoubledSize) {
     // A 1x image blown up would be all uniform blocks; text drawn at 2x has finer edges.
     EXPECT_GT(MixedBlocks(Two().board, kPhraseLine), 100);
     EXPECT_EQ(MixedBlocks(One().board.scaled(One().board.size() * 2), kPhraseLine), 0);
@@ -250,7 +250,7 @@ TEST_P(DoubleScaleTest, TextIsDrawnAtTheDoubledSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ratios, DoubleScaleTest,
+    , DoubleScale,
     ::testing::Values(Scale{"ScaleFactor2", 2.0, "QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2"},
                       Scale{"Screen2x", 2.0, "QT_QPA_PLATFORM=offscreen:configfile=@ONE_SCREEN@"}),
     [](const ::testing::TestParamInfo<Scale>& info) { return std::string(info.param.name); });
@@ -309,7 +309,7 @@ TEST_F(FractionalScaleTest, StrokesAndTextGrowWithTheArea) {
 }
 
 // A window moved from a 1x screen to a 2x one keeps its board, and draws on at 2x.
-TEST(ScreenChangeTest, BoardMovesToTheSharperScreenWithNothingLost) {
+TEST(ScreenChangeTest, BoardMovesToTheSharperScreenIntact) {
     const Scale moved{"MovedTo2x", 2.0, "QT_QPA_PLATFORM=offscreen:configfile=@TWO_SCREENS@",
                       "--then-second-screen"};
     const Render& one = Rendered(kOne);

@@ -194,7 +194,7 @@ TEST_P(MainGuessTest, GuessesQ) {
     EXPECT_EQ(TheGame().WrongCount(), 1);
 }
 
-TEST_P(MainGuessTest, GuessedLetterCannotBeGuessedAgain) {
+TEST_P(MainGuessTest, QCannotBeGuessedAgain) {
     Start();
     GetParam().guess(*this);
     Click('Q');
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuessInput{"TypeUpperQ", [](MainTest& t) { t.Type('Q'); }}),
     [](const ::testing::TestParamInfo<GuessInput>& info) { return std::string(info.param.name); });
 
-TEST_F(MainTest, TypedLetterReachesTheWindowWhicheverWidgetHasTheFocus) {
+TEST_F(MainTest, TypedLetterReachesTheWindowWhateverHasFocus) {
     Start();
     QWidget* board = main_->findChild<QWidget*>(QStringLiteral("picBoard"));
     board->setFocusPolicy(Qt::StrongFocus);
@@ -239,7 +239,7 @@ void PrintTo(const MenuBarKey& row, std::ostream* os) {
 
 class MenuBarKeyTest : public MainTest, public ::testing::WithParamInterface<MenuBarKey> {};
 
-TEST_P(MenuBarKeyTest, ReachesTheMenuBarWhereFOpensFileAndEscapeLeaves) {
+TEST_P(MenuBarKeyTest, FOpensFileEscapeLeaves) {
     Start();
     QWidget* board = main_->findChild<QWidget*>(QStringLiteral("picBoard"));
     QMenuBar* bar = main_->menuBar();
@@ -360,7 +360,7 @@ TEST_F(MainTest, GameOverTextGrowsAtTheTimersTicks) {
 
 // A desktop that turns dark while the game runs: the captions are coloured for the new face at
 // once, and for the light one again when it comes back.
-TEST_F(MainTest, CaptionsFollowADesktopPaletteChangedWhilePlaying) {
+TEST_F(MainTest, CaptionsFollowAPaletteChangedWhilePlaying) {
     Start();
     for (char miss : std::string("BDEFGHIJKL"))
         Click(miss);
@@ -442,10 +442,10 @@ TEST_F(MainTest, InputQueuedWhileAGuessIsAppliedIsIgnored) {
 }
 
 // Either button closes the congratulation box, and the next puzzle follows the same way.
-class MainSolvedReplyTest : public MainTest,
-                            public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
+class SolvedReply : public MainTest,
+                    public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
 
-TEST_P(MainSolvedReplyTest, EitherButtonLeadsToTheNextPuzzle) {
+TEST_P(SolvedReply, EitherLeadsToTheNextPuzzle) {
     Start();
     bool answered = false;
     WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
@@ -466,7 +466,7 @@ TEST_P(MainSolvedReplyTest, EitherButtonLeadsToTheNextPuzzle) {
     EXPECT_EQ(EnabledLetters(), 26);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, MainSolvedReplyTest,
+INSTANTIATE_TEST_SUITE_P(Replies, SolvedReply,
                          ::testing::Values(QMessageBox::Ok, QMessageBox::Cancel),
                          [](const ::testing::TestParamInfo<QMessageBox::StandardButton>& info) {
                              return std::string(info.param == QMessageBox::Ok ? "Ok" : "Cancel");
@@ -476,7 +476,7 @@ bool HasBorder(QLabel* label) {
     return label->frameShape() == QFrame::Box;
 }
 
-TEST_F(MainTest, HoverOverAFirstShowsNoBorderThenTheBorderFollowsTheMouse) {
+TEST_F(MainTest, HoverOnAFirstShowsNoBorderThenItFollows) {
     Start();
     Hover('A');
     for (char letter = 'A'; letter <= 'Z'; ++letter)
@@ -526,7 +526,7 @@ void PrintTo(const Placed& placed, std::ostream* os) {
 
 class MainGeometryTest : public MainTest, public ::testing::WithParamInterface<Placed> {};
 
-TEST_P(MainGeometryTest, ControlSitsAtItsTwips) {
+TEST_P(MainGeometryTest, SitsAtItsTwips) {
     Start();
     const Placed& p = GetParam();
     auto* widget = main_->findChild<QWidget*>(QString::fromLatin1(p.name));
@@ -570,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, MainGeometryTest, ::testing::ValuesIn(WindowC
                              return std::string(info.param.name);
                          });
 
-TEST_F(MainTest, ClientAreaBelowTheMenuBarSitsAtItsPlaceOnTheScreen) {
+TEST_F(MainTest, ClientAreaBelowTheMenusSitsAtItsScreenPlace) {
     Start();
     EXPECT_EQ(main_->windowTitle(), QStringLiteral("Scaffle 95"));
     QWidget* client = main_->centralWidget();
@@ -621,7 +621,7 @@ void PrintTo(const Styled& styled, std::ostream* os) {
 
 class MainFontTest : public MainTest, public ::testing::WithParamInterface<Styled> {};
 
-TEST_P(MainFontTest, UsesTheSerifFaceAtItsPixelSize) {
+TEST_P(MainFontTest, IsSerifAtItsPixelSize) {
     Start();
     const Styled& s = GetParam();
     auto* widget = main_->findChild<QWidget*>(QString::fromLatin1(s.name));
@@ -634,7 +634,7 @@ TEST_P(MainFontTest, UsesTheSerifFaceAtItsPixelSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Controls, MainFontTest,
+    Fonts, MainFontTest,
     ::testing::Values(Styled{"Client", 21, false, true}, Styled{"picBoard", 21, false, true},
                       Styled{"lblCat", 27, true, false}, Styled{"Label1", 16, false, false},
                       Styled{"lblLetter0", 24, true, false},
@@ -677,9 +677,9 @@ void PrintTo(const MenuEntry& entry, std::ostream* os) {
     *os << entry.name;
 }
 
-class MainMenuTest : public MainTest, public ::testing::WithParamInterface<MenuEntry> {};
+class MainMenu : public MainTest, public ::testing::WithParamInterface<MenuEntry> {};
 
-TEST_P(MainMenuTest, EntryHasItsCaptionAndShortcut) {
+TEST_P(MainMenu, HasItsCaptionAndShortcut) {
     Start();
     const MenuEntry& entry = GetParam();
     QAction* action = main_->findChild<QAction*>(QString::fromLatin1(entry.name));
@@ -695,7 +695,7 @@ TEST_P(MainMenuTest, EntryHasItsCaptionAndShortcut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entries, MainMenuTest,
+    , MainMenu,
     ::testing::Values(
         MenuEntry{"mnuFile", "&File", ""}, MenuEntry{"mnuFileNew", "&New Game", "Ctrl+N"},
         MenuEntry{"mnuFileExit", "E&xit", ""}, MenuEntry{"mnuOptions", "&Options", ""},
@@ -743,9 +743,9 @@ void PrintTo(const CueCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MainCueTest : public MainTest, public ::testing::WithParamInterface<CueCase> {};
+class MainCue : public MainTest, public ::testing::WithParamInterface<CueCase> {};
 
-TEST_P(MainCueTest, GuessesPlayTheirCues) {
+TEST_P(MainCue, PlayCues) {
     Start();
     Action("mnuSounds")->setChecked(GetParam().soundsOn);
     for (char letter : GetParam().before)
@@ -765,7 +765,7 @@ TEST_P(MainCueTest, GuessesPlayTheirCues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Guesses, MainCueTest,
+    Guesses, MainCue,
     ::testing::Values(
         CueCase{"MissPlaysDraw", true, "", "Q", false, {"draw.wav"}},
         CueCase{
@@ -775,10 +775,10 @@ INSTANTIATE_TEST_SUITE_P(
         CueCase{"SolveAfterMissesPlaysOnlyClap", true, "QR", "CAT", true, {"clap.wav"}},
         CueCase{
             "TenthMissPlaysDrawThenDead", true, "BDEFGHIJK", "L", false, {"draw.wav", "dead.wav"}},
-        CueCase{"AfterTheGameIsOverNothingPlays", true, "BDEFGHIJKL", "CMNO", false, {}},
+        CueCase{"AfterGameOverNothingPlays", true, "BDEFGHIJKL", "CMNO", false, {}},
         CueCase{"SoundsOffMissPlaysNothing", false, "", "Q", false, {}},
         CueCase{"SoundsOffSolvePlaysNothing", false, "", "CAT", true, {}},
-        CueCase{"SoundsOffTenthMissPlaysNothing", false, "BDEFGHIJK", "L", false, {}}),
+        CueCase{"SoundsOffLastMissPlaysNothing", false, "BDEFGHIJK", "L", false, {}}),
     [](const ::testing::TestParamInfo<CueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainTest, CtrlSTogglesSoundsAndTheNextCueFollows) {
@@ -808,9 +808,9 @@ void PrintTo(const MessageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MainMessageTest : public MainTest, public ::testing::WithParamInterface<MessageCase> {};
+class MessageTest : public MainTest, public ::testing::WithParamInterface<MessageCase> {};
 
-TEST_P(MainMessageTest, ShowsTheButtonsAndIconOfItsCode) {
+TEST_P(MessageTest, HasItsButtonsAndIcon) {
     Start();
     ShownMessage shown;
     AcceptNextMessage(shown);
@@ -823,7 +823,7 @@ TEST_P(MainMessageTest, ShowsTheButtonsAndIconOfItsCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, MainMessageTest,
+    , MessageTest,
     ::testing::Values(MessageCase{"OkOnly", MessageStyle::OkOnly, QMessageBox::NoIcon,
                                   QMessageBox::Ok},
                       MessageCase{"OkOnlyCritical", MessageStyle::OkOnlyCritical,
@@ -849,9 +849,9 @@ TEST_F(MainTest, MessagesAndCaptionsShowMarkupAsText) {
             << label;
 }
 
-class MainExitTest : public MainTest, public ::testing::WithParamInterface<bool> {};
+class MainExit : public MainTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(MainExitTest, ExitStoresTheSoundSettingAndTheNextStartReadsIt) {
+TEST_P(MainExit, StoresSoundsForNextStart) {
     const bool soundsOn = GetParam();
     Start();
     const std::string before = dir_.ReadFile("sfcat.sfc");
@@ -870,7 +870,7 @@ TEST_P(MainExitTest, ExitStoresTheSoundSettingAndTheNextStartReadsIt) {
     EXPECT_EQ(Action("mnuSounds")->isChecked(), soundsOn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, MainExitTest, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Settings, MainExit, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "SoundsOn" : "SoundsOff");
                          });
@@ -911,11 +911,10 @@ struct ExitAfterAnotherGameCase {
     std::string stored;         // in the file afterwards
 };
 
-class MainExitAfterAnotherGameTest
-    : public MainTest,
-      public ::testing::WithParamInterface<ExitAfterAnotherGameCase> {};
+class ExitAfterOtherGame : public MainTest,
+                           public ::testing::WithParamInterface<ExitAfterAnotherGameCase> {};
 
-TEST_P(MainExitAfterAnotherGameTest, ExitSavesOnlyASettingThePlayerChanged) {
+TEST_P(ExitAfterOtherGame, SavesOnlyAChange) {
     Start();
     ASSERT_FALSE(main_->SoundsOn());
     // The other game turns Sounds on and exits.
@@ -939,12 +938,12 @@ TEST_P(MainExitAfterAnotherGameTest, ExitSavesOnlyASettingThePlayerChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, MainExitAfterAnotherGameTest,
+    Changes, ExitAfterOtherGame,
     ::testing::Values(
         ExitAfterAnotherGameCase{"Untouched", {}, "On"},
         ExitAfterAnotherGameCase{"TurnedOn", {Qt::Key_S}, "On"},
         // Turned back to how this game found it: the player's last word is still "Off".
-        ExitAfterAnotherGameCase{"TurnedOnAndOffAgain", {Qt::Key_S, Qt::Key_S}, "Off"}),
+        ExitAfterAnotherGameCase{"OnThenOff", {Qt::Key_S, Qt::Key_S}, "Off"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainTest, ExitStopsTheGameOverTimer) {
@@ -967,7 +966,7 @@ TEST_F(MainTest, ClosingByTheFrameDoesNotSave) {
     EXPECT_EQ(dir_.ReadFile("sfcat.sfc"), before);
 }
 
-TEST_F(MainTest, SelectCategoriesEditsTheFlagsAndOpensAnewEachTime) {
+TEST_F(MainTest, SelectCategoriesEditsTheFlagsAndOpensAnew) {
     Start();
     WhenModalOpens(QStringLiteral("SelectCat"), [](QWidget* dialog) {
         // Typing in the dialog guesses nothing.
@@ -996,7 +995,7 @@ TEST_F(MainTest, SelectCategoriesEditsTheFlagsAndOpensAnewEachTime) {
     EXPECT_EQ(ticked, std::vector<std::string>{"chkTV"});
 }
 
-TEST_F(MainTest, AboutPicturePlaysTheFigureCompleteCueWithSoundsOff) {
+TEST_F(MainTest, AboutPicturePlaysItsCueWithSoundsOff) {
     Start();
     ASSERT_FALSE(main_->SoundsOn());
     bool opened = false;

@@ -141,7 +141,7 @@ TEST(StandardPaletteTest, TheWindowIsTodaysPixelForPixel) {
                             SCAFFLE_PICTURE_FAILURE_DIR, "standard_about_picture"));
 }
 
-TEST(StandardPaletteTest, CaptionsKeepTheGamesBlackAndDarkRed) {
+TEST(StandardPaletteTest, CaptionsKeepTheirBlackAndDarkRed) {
     const Render& render = Rendered(kStandard);
     ASSERT_TRUE(render.made);
     const Rgb face = Face(render.newGame, render.category);
@@ -155,7 +155,7 @@ TEST(StandardPaletteTest, CaptionsKeepTheGamesBlackAndDarkRed) {
 
 class DarkPaletteTest : public ::testing::TestWithParam<Palette> {};
 
-TEST_P(DarkPaletteTest, CategoryLineReadsInThePalettesTextColour) {
+TEST_P(DarkPaletteTest, CategoryLineReadsInPaletteText) {
     if (GetParam().name == std::string("qt6ct")) {
         ASSERT_TRUE(HasQt6ct()) << "qt6ct is not installed: run scripts/deps";
     }
@@ -182,7 +182,7 @@ TEST_P(DarkPaletteTest, GameOverReadsInARed) {
     EXPECT_LT(ink.green, 128);
 }
 
-TEST_P(DarkPaletteTest, AboutPictureShowsItsBlackFigureOnALightGround) {
+TEST_P(DarkPaletteTest, AboutFigureIsBlackOnALightGround) {
     const Render& render = Rendered(GetParam());
     ASSERT_TRUE(render.made);
     const QImage picture = render.about.copy(render.picture);
@@ -200,7 +200,7 @@ TEST_P(DarkPaletteTest, AboutPictureShowsItsBlackFigureOnALightGround) {
     EXPECT_GT(counts[qRgb(0, 0, 0)], 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, DarkPaletteTest, ::testing::Values(kDark, kQt6ct),
+INSTANTIATE_TEST_SUITE_P(, DarkPaletteTest, ::testing::Values(kDark, kQt6ct),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -204,7 +204,7 @@ const Case kCases[] = {
     {"dograb", {"-dograb"}, {{"platform", "xcb"}}, kOnX, "", true},
     {"visual", {"-visual", "TrueColor"}, {{"platform", "xcb"}}, kOnX, "", true},
     // Without its value at the end of the line Qt takes it all the same, and the title stays.
-    {"qwindowtitle_without_value", {"-qwindowtitle"}, {{"title", "Scaffle 95"}}},
+    {"qwindowtitle_alone", {"-qwindowtitle"}, {{"title", "Scaffle 95"}}},
     {"widgetcount", {"-widgetcount"}, {}, "", "Widgets left"},
     {"qmljsdebugger", {"-qmljsdebugger=port:3768,block"}, {}},
     {"several_two_dashes",
@@ -212,9 +212,9 @@ const Case kCases[] = {
      {{"direction", "right-to-left"}, {"title", "-reverse"}, {"style", "windows"}}},
 };
 
-class QtOptionTest : public ::testing::TestWithParam<Case> {};
+class QtOption : public ::testing::TestWithParam<Case> {};
 
-TEST_P(QtOptionTest, StartsTheWindowAndReachesQt) {
+TEST_P(QtOption, OpensTheWindowAndReachesQt) {
     const Case& c = GetParam();
     std::optional<XServer> server;
     if (c.x11) {
@@ -239,7 +239,7 @@ TEST_P(QtOptionTest, StartsTheWindowAndReachesQt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, QtOptionTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(, QtOption, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The same reading refuses what Qt has not taken, before any window, and needs no display for

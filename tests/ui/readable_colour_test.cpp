@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Faces, OtherFaceTest,
                                            Face{"navy", {0, 0, 128}}, Face{"red", {200, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadableOnTest, TakesTheOtherColourWhereTheWantedOneDoesNotRead) {
+TEST(ReadableOnTest, TakesTheOtherWhereTheWantedDoesNotRead) {
     const Rgb dark{0x22, 0x20, 0x20};
     const Rgb paleText{0xe7, 0xe4, 0xe0};
     EXPECT_EQ(ReadableOn(dark, kBlack, paleText), paleText);
@@ -68,7 +68,7 @@ TEST(ReadableOnTest, TakesTheOtherColourWhereTheWantedOneDoesNotRead) {
     EXPECT_EQ(ReadableOn({230, 230, 230}, kWhite, {0xe0, 0xe0, 0xe0}), kBlack);
 }
 
-TEST(SameHueReadableOnTest, LightensTheRedOnlyAsFarAsTheFaceNeeds) {
+TEST(SameHueReadableOnTest, LightensTheRedOnlyAsFarAsNeeded) {
     const Rgb dark{0x22, 0x20, 0x20};
     const Rgb red = SameHueReadableOn(dark, kDarkRed);
     EXPECT_EQ(red.red, 255);

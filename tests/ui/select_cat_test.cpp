@@ -152,9 +152,9 @@ void PrintTo(const OkPress& press, std::ostream* os) {
     *os << press.name;
 }
 
-class SelectCatOkTest : public SelectCatTest, public ::testing::WithParamInterface<OkPress> {};
+class SelectCatOk : public SelectCatTest, public ::testing::WithParamInterface<OkPress> {};
 
-TEST_P(SelectCatOkTest, AppliesTheBoxesAndCloses) {
+TEST_P(SelectCatOk, AppliesBoxesAndCloses) {
     Open();
     SetBoxes(*dialog_, {false, false, false, true, false});
     GetParam().press(*dialog_);
@@ -164,7 +164,7 @@ TEST_P(SelectCatOkTest, AppliesTheBoxesAndCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Presses, SelectCatOkTest,
+    Presses, SelectCatOk,
     ::testing::Values(
         OkPress{"Click", [](SelectCat& d) { QTest::mouseClick(OkOf(d), Qt::LeftButton); }},
         OkPress{"Enter", [](SelectCat& d) { QTest::keyClick(&d, Qt::Key_Return); }},
@@ -188,7 +188,7 @@ TEST_F(SelectCatTest, ReopeningAfterOkShowsTheSavedFlags) {
     }
 }
 
-TEST_F(SelectCatTest, ReopeningAfterTheCloseBoxShowsTheFlagsNotTheBoxes) {
+TEST_F(SelectCatTest, ReopeningAfterCloseBoxShowsFlagsNotBoxes) {
     Open();
     SetBoxes(*dialog_, {false, false, true, false, false});
     dialog_->close();
@@ -229,9 +229,9 @@ void PrintTo(const Placed& placed, std::ostream* os) {
     *os << placed.name;
 }
 
-class SelectCatGeometryTest : public SelectCatTest, public ::testing::WithParamInterface<Placed> {};
+class SelectCatGeometry : public SelectCatTest, public ::testing::WithParamInterface<Placed> {};
 
-TEST_P(SelectCatGeometryTest, ControlSitsAtItsTwips) {
+TEST_P(SelectCatGeometry, SitsAtItsTwips) {
     Open();
     const Placed& p = GetParam();
     auto* widget = dialog_->findChild<QWidget*>(QString::fromLatin1(p.name));
@@ -239,7 +239,7 @@ TEST_P(SelectCatGeometryTest, ControlSitsAtItsTwips) {
     EXPECT_EQ(widget->geometry(), QRect(p.left / 15, p.top / 15, p.width / 15, p.height / 15));
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, SelectCatGeometryTest,
+INSTANTIATE_TEST_SUITE_P(Controls, SelectCatGeometry,
                          ::testing::Values(Placed{"chkMovie", 300, 420, 1935, 255},
                                            Placed{"chkPerson", 300, 720, 1995, 255},
                                            Placed{"chkPlace", 300, 1020, 1995, 255},
@@ -280,7 +280,7 @@ QRect RectOf(const TwipsPlace& place) {
     return TwipsRect(place.left, place.top, place.width, place.height);
 }
 
-TEST_F(SelectCatTest, EveryCategoryHasItsBoxShownAndWrittenBackAlone) {
+TEST_F(SelectCatTest, EachBoxIsShownAndWrittenBackAlone) {
     for (const Category& category : kCategories) {
         SCOPED_TRACE(std::string(category.boxName));
         flags_ = CategoryFlags{};

@@ -16,7 +16,7 @@ void Record(QtMsgType, const QMessageLogContext&, const QString& message) {
 }
 
 // The warning Qt gives when the system refuses it a thread, then waits for that thread.
-TEST(ThreadFailureDeathTest, RefusedThreadEndsTheProgramWithItsReason) {
+TEST(ThreadFailureDeathTest, RefusedThreadEndsWithItsReason) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -39,7 +39,7 @@ TEST(ThreadFailureTest, OtherMessagesGoToTheHandlerBefore) {
     EXPECT_EQ(heard, (QStringList{"QThread: Destroyed while thread is still running", "a note"}));
 }
 
-TEST(ThreadFailureTest, MessageWithoutAReasonLeavesOutTheBrackets) {
+TEST(ThreadFailureTest, MessageWithoutReasonHasNoBrackets) {
     EXPECT_EQ(ThreadFailureMessage(""),
               "Scaffle 95 cannot go on: the system lets it start no more threads. A limit on the "
               "number of processes or on memory has been reached. Close other programs or raise "

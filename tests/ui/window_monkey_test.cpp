@@ -413,7 +413,7 @@ class WindowMonkey {
     bool exitReached_ = false;
 };
 
-TEST(WindowMonkeyTest, RandomEventsKeepTheWindowAndTheGameInStep) {
+TEST(WindowMonkeyTest, RandomEventsKeepWindowAndGameInStep) {
     const MonkeyRun run = MonkeyRun::FromEnvironment("window", 300);
     WindowMonkey monkey(run);
     monkey.Run();
