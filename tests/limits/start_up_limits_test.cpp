@@ -66,7 +66,7 @@ void HoldOpen(int count) {
         ::close(fd);
 }
 
-TEST(OpenFilesLimitTest, ASoftLimitIsRaisedToTheHardOne) {
+TEST(OpenFilesLimit, ASoftLimitIsRaisedToTheHardOne) {
     const rlim_t hard = Hard(RLIMIT_NOFILE);
     const std::string said = InChild(RLIMIT_NOFILE, 14, hard, [] {
         const auto problem = RaiseLimitsFor({20, 0}, "Quiz");
@@ -75,7 +75,7 @@ TEST(OpenFilesLimitTest, ASoftLimitIsRaisedToTheHardOne) {
     EXPECT_EQ(said, std::string("|").append(std::to_string(hard)));
 }
 
-TEST(OpenFilesLimitTest, AHardLimitBelowTheNeedIsNamedWithTheFigureToSet) {
+TEST(OpenFilesLimit, ALowHardLimitIsNamedWithTheFigureToSet) {
     const std::string said = InChild(RLIMIT_NOFILE, 14, 14, [] {
         HoldOpen(4);
         return RaiseLimitsFor({20, 0}, "Quiz").value_or("nothing");
@@ -85,7 +85,7 @@ TEST(OpenFilesLimitTest, AHardLimitBelowTheNeedIsNamedWithTheFigureToSet) {
               "24. Raise the limit (for example with \"ulimit -n 24\") and start it again.");
 }
 
-TEST(OpenFilesLimitTest, EnoughFreeDescriptorsAreEnough) {
+TEST(OpenFilesLimit, EnoughFreeDescriptorsAreEnough) {
     const std::string said = InChild(RLIMIT_NOFILE, 24, 24, [] {
         HoldOpen(4);
         return RaiseLimitsFor({20, 0}, "Quiz").value_or("nothing");
@@ -93,7 +93,7 @@ TEST(OpenFilesLimitTest, EnoughFreeDescriptorsAreEnough) {
     EXPECT_EQ(said, "nothing");
 }
 
-TEST(StackLimitTest, ASmallSoftLimitIsRaisedForTheMainThreadAndNewThreads) {
+TEST(StackLimit, ASmallSoftLimitIsRaisedForMainAndNewThreads) {
     const std::string said = InChild(RLIMIT_STACK, 96 * kKiB, Hard(RLIMIT_STACK), [] {
         const auto problem = RaiseLimitsFor({0, 1024 * kKiB}, "Quiz");
         pthread_attr_t defaults;
@@ -108,7 +108,7 @@ TEST(StackLimitTest, ASmallSoftLimitIsRaisedForTheMainThreadAndNewThreads) {
     EXPECT_EQ(said, "|1024|threads too");
 }
 
-TEST(StackLimitTest, AHardLimitBelowTheNeedIsNamed) {
+TEST(StackLimit, AHardLimitBelowTheNeedIsNamed) {
     const std::string said = InChild(RLIMIT_STACK, 96 * kKiB, 96 * kKiB, [] {
         return RaiseLimitsFor({0, 1024 * kKiB}, "Quiz").value_or("nothing");
     });

@@ -182,11 +182,11 @@ void PrintTo(const RaceCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FolderRaceTest : public testing::TestWithParam<RaceCase> {};
+class TwoWriters : public testing::TestWithParam<RaceCase> {};
 
 // The first writer holds the folder for longer than the second waits: the second says so and
 // changes nothing, the first's change arrives whole.
-TEST_P(FolderRaceTest, TheSecondWriterSaysTheFolderIsBusyAndChangesNothing) {
+TEST_P(TwoWriters, SecondSaysBusyAndChangesNothing) {
     RaceScene scene;
     Child first(GetParam().first(scene), true);
     ASSERT_TRUE(first.WaitUntilHeld());
@@ -203,7 +203,7 @@ TEST_P(FolderRaceTest, TheSecondWriterSaysTheFolderIsBusyAndChangesNothing) {
 
 // The first writer goes on while the second waits for the lock: the second then reads the
 // first one's result, so the folder holds both changes.
-TEST_P(FolderRaceTest, TheSecondWriterWaitsAndKeepsTheFirstOnesChange) {
+TEST_P(TwoWriters, SecondWaitsAndKeepsBothChanges) {
     RaceScene scene;
     Child first(GetParam().first(scene), true);
     ASSERT_TRUE(first.WaitUntilHeld());
@@ -216,14 +216,14 @@ TEST_P(FolderRaceTest, TheSecondWriterWaitsAndKeepsTheFirstOnesChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Writers, FolderRaceTest,
-    testing::Values(RaceCase{"SaveThenBuild", SaveOff, Build, 5, "Off", kFolderBusy},
-                    RaceCase{"BuildThenSave", Build, SaveOff, 6, "On ", kSaveFolderBusy}),
+    , TwoWriters,
+    testing::Values(RaceCase{"SaveFirst", SaveOff, Build, 5, "Off", kFolderBusy},
+                    RaceCase{"BuildFirst", Build, SaveOff, 6, "On ", kSaveFolderBusy}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two games exiting at once: the second save waits for the first or says the folder is busy;
 // the temporary of the one held is never taken for a leftover.
-TEST(FolderRaceTest, TwoSavesAtOnceNeitherRemovesTheOthersTemporary) {
+TEST(FolderRace, TwoSavesAtOnceLeaveEachOthersTemporary) {
     RaceScene scene;
     Child first(SaveOff(scene), true);
     ASSERT_TRUE(first.WaitUntilHeld());
@@ -249,7 +249,7 @@ TEST(FolderRaceTest, TwoSavesAtOnceNeitherRemovesTheOthersTemporary) {
 }
 
 // A shell takes the same lock with flock(1) on the folder.
-TEST(FolderRaceTest, AShellHoldingTheFolderWithFlockKeepsTheBuildOut) {
+TEST(FolderRace, ShellFlockOnTheFolderKeepsTheBuildOut) {
     RaceScene scene;
     const auto before = Snapshot(scene.program.Path());
     const std::string folder = ShellQuoted(scene.program.Path());

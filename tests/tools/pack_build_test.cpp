@@ -30,7 +30,7 @@ std::vector<Finding> Errors(const std::vector<Finding>& findings) {
     return errors;
 }
 
-TEST(PackBuildTest, ListGivesTheSourcePhrasesBackInRecordOrder) {
+TEST(PackBuild, ListGivesTheSourcePhrasesBackInRecordOrder) {
     TempDir source, program;
     WriteSources(source.Path(), {{"categories.txt",
                                   "# shipped\r\nMovies | movies.sfp\r\n\r\nPerson|person.sfp\r\n"},
@@ -50,7 +50,7 @@ TEST(PackBuildTest, ListGivesTheSourcePhrasesBackInRecordOrder) {
                                         "Shaquille O'Neal"}));
 }
 
-TEST(PackBuildTest, FilesHoldWindows1252RecordsPaddedWithSpaces) {
+TEST(PackBuild, FilesHoldWindows1252RecordsPaddedWithSpaces) {
     TempDir source, program;
     WriteSources(source.Path(), {{"categories.txt", "Thing | thing.sfp\nPlace | place.sfp\n"},
                                  {"thing.sfp.txt", "Café\nUmbrella\n"},
@@ -68,7 +68,7 @@ TEST(PackBuildTest, FilesHoldWindows1252RecordsPaddedWithSpaces) {
     EXPECT_EQ(ReadBytes(program.File("place.sfp")), "Oslo" + spaces(96));
 }
 
-TEST(PackBuildTest, PhraseOf100BytesOnceEncodedIsAccepted) {
+TEST(PackBuild, PhraseOf100BytesOnceEncodedIsAccepted) {
     TempDir source, program;
     // 99 letters and "é": 101 bytes of UTF-8, 100 of Windows-1252.
     const std::string phrase = std::string(99, 'a') + "é";
@@ -78,7 +78,7 @@ TEST(PackBuildTest, PhraseOf100BytesOnceEncodedIsAccepted) {
     EXPECT_EQ(ReadBytes(program.File("thing.sfp")).size(), 100u);
 }
 
-TEST(PackBuildTest, FileMadeOnceWhenSeveralRecordsNameIt) {
+TEST(PackBuild, FileMadeOnceWhenSeveralRecordsNameIt) {
     TempDir source, program;
     WriteSources(source.Path(), {{"categories.txt", "Thing | mixed.sfp\nPlace | ./mixed.sfp\n"},
                                  {"mixed.sfp.txt", "Globe\n"}});
@@ -89,7 +89,7 @@ TEST(PackBuildTest, FileMadeOnceWhenSeveralRecordsNameIt) {
               (std::vector<std::string>{"Globe", "Globe"}));
 }
 
-TEST(PackBuildTest, PhraseFileInASubfolderIsMadeWithItsFolder) {
+TEST(PackBuild, PhraseFileInASubfolderIsMadeWithItsFolder) {
     TempDir source, program;
     WriteSources(source.Path(), {{"categories.txt", "Thing | packs\\thing.sfp\n"},
                                  {"packs/thing.sfp.txt", "Kite\n"}});
@@ -97,7 +97,7 @@ TEST(PackBuildTest, PhraseFileInASubfolderIsMadeWithItsFolder) {
     EXPECT_EQ(ReadBytes(program.File("new/packs/thing.sfp")), PadField("Kite", 100));
 }
 
-TEST(PackBuildTest, OnlyTheDataFilesAreLeftInTheProgramDirectory) {
+TEST(PackBuild, OnlyTheDataFilesAreLeftInTheProgramDirectory) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
@@ -119,9 +119,9 @@ void PrintTo(const SettingCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PackBuildSettingTest : public testing::TestWithParam<SettingCase> {};
+class PackRebuild : public testing::TestWithParam<SettingCase> {};
 
-TEST_P(PackBuildSettingTest, RebuildKeepsTheSoundSettingAsTheGameReadsIt) {
+TEST_P(PackRebuild, KeepsTheSoundSetting) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
@@ -136,7 +136,7 @@ TEST_P(PackBuildSettingTest, RebuildKeepsTheSoundSettingAsTheGameReadsIt) {
               GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, PackBuildSettingTest,
+INSTANTIATE_TEST_SUITE_P(, PackRebuild,
                          testing::Values(SettingCase{"OffSurvives", "Off", "Off"},
                                          SettingCase{"OnSurvives", "On", "On"},
                                          SettingCase{"BlankReadsAsOn", "", "On"},
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, PackBuildSettingTest,
                                          SettingCase{"OtherTextReadsAsOff", "maybe", "Off"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PackBuildTest, FirstBuildTurnsSoundsOn) {
+TEST(PackBuild, FirstBuildTurnsSoundsOn) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     const auto outcome = BuildPack(source.Path(), program.Path());
@@ -153,7 +153,7 @@ TEST(PackBuildTest, FirstBuildTurnsSoundsOn) {
     EXPECT_EQ(CategoryRecord::Parse(ReadBytes(program.File("sfcat.sfc"))).Setting, "On");
 }
 
-TEST(PackBuildTest, RefusedRebuildLeavesTheOldPackAsItWas) {
+TEST(PackBuild, RefusedRebuildLeavesTheOldPackAsItWas) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
@@ -166,7 +166,7 @@ TEST(PackBuildTest, RefusedRebuildLeavesTheOldPackAsItWas) {
     EXPECT_EQ(Snapshot(program.Path()), before);
 }
 
-TEST(PackBuildTest, ProgramDirectoryThatIsAFileIsReported) {
+TEST(PackBuild, ProgramDirectoryThatIsAFileIsReported) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     WriteBytes(program.File("game"), "not a folder");
@@ -177,7 +177,7 @@ TEST(PackBuildTest, ProgramDirectoryThatIsAFileIsReported) {
     EXPECT_EQ(ReadBytes(program.File("game")), "not a folder");
 }
 
-TEST(PackBuildTest, FolderWherePhraseFileGoesIsRefusedBeforeAnythingIsWritten) {
+TEST(PackBuild, FolderForAPhraseFileIsRefusedBeforeWriting) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
@@ -196,7 +196,7 @@ TEST(PackBuildTest, FolderWherePhraseFileGoesIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(Snapshot(program.Path()), before);
 }
 
-TEST(PackBuildTest, MissingCategoryListIsRefused) {
+TEST(PackBuild, MissingCategoryListIsRefused) {
     TempDir source, program;
     WriteSources(source.Path(), {{"p.sfp.txt", "Kite\n"}});
     const auto findings = Errors(BuildPack(source.Path(), program.Path()).findings);
@@ -206,7 +206,7 @@ TEST(PackBuildTest, MissingCategoryListIsRefused) {
     EXPECT_TRUE(Snapshot(program.Path()).empty());
 }
 
-TEST(PackBuildTest, EveryRefusalIsReportedInOneRun) {
+TEST(PackBuild, EveryRefusalIsReportedInOneRun) {
     TempDir source, program;
     WriteSources(source.Path(), {{"categories.txt",
                                   "Things | a.sfp\nPerson | ../b.sfp\n"
@@ -239,9 +239,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PackBuildRefusalTest : public testing::TestWithParam<RefusalCase> {};
+class BadSource : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(PackBuildRefusalTest, RefusedWithFileLineAndReasonAndNothingWritten) {
+TEST_P(BadSource, RefusedAtItsLine) {
     TempDir source, program;
     SourceFiles sources = GetParam().sources;
     sources.try_emplace("categories.txt", "Person | p.sfp\n");
@@ -275,7 +275,7 @@ const std::string kValidNames =
     "use one of \"Person\", \"Thing\", \"Place\", \"Movies\", \"T.V. Shows\"";
 
 INSTANTIATE_TEST_SUITE_P(
-    Refusals, PackBuildRefusalTest,
+    , BadSource,
     testing::Values(
         RefusalCase{"PhraseOver100Bytes",
                     {{"p.sfp.txt", "Kite\n" + std::string(101, 'a') + "\n"}},
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "p.sfp.txt",
                     1,
                     "not UTF-8: the byte 0xC0 at byte offset 0"},
-        RefusalCase{"ControlCharacterOutsideWindows1252IsNamedByCodePointOnly",
+        RefusalCase{"ControlByCodePointOnly",
                     {{"p.sfp.txt",
                       "Kite\xC2\x9B"
                       "31m\n"}},
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "U+009B has no Windows-1252 form"},
         // A tag character shows as nothing: refused, never dropped from the phrase unseen.
-        RefusalCase{"InvisibleTagCharacterIsRefusedAndNamedByCodePointOnly",
+        RefusalCase{"InvisibleTagByCodePointOnly",
                     {{"p.sfp.txt", "Kite\xF3\xA0\x81\x81\n"}},
                     "p.sfp.txt",
                     1,
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "unknown category \"person\""},
         RefusalCase{
-            "CategoryNameTooLongForItsField",
+            "CategoryTooLongForItsField",
             {{"categories.txt", std::string(31, 'P') + " | p.sfp\n"}, {"p.sfp.txt", "Kite\n"}},
             "categories.txt",
             1,
@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "p.sfp.txt",
                     2,
                     "repeats \"Café\" of line 1"},
-        RefusalCase{"RepeatAcrossFilesOfOneCategory",
+        RefusalCase{"RepeatInTwoFilesOfACategory",
                     {{"categories.txt", "Person | p.sfp\nThing | t.sfp\nPerson | q.sfp\n"},
                      {"p.sfp.txt", "Pelé\n"},
                      {"t.sfp.txt", "Kite\n"},
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                     32768,
                     "more than 32767 phrases"},
         RefusalCase{
-            "MoreCategoryRecordsThanTheGameReads",
+            "MoreRecordsThanTheGameReads",
             {{"categories.txt", RepeatedLine("Person | p.sfp", 32768)}, {"p.sfp.txt", "Kite\n"}},
             "categories.txt",
             32768,
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "categories.txt",
                     1,
                     "leads out of the program directory: \"../p.sfp\""},
-        RefusalCase{"FileNameWithWindowsParentStep",
+        RefusalCase{"ParentStepWithBackslashes",
                     {{"categories.txt", "Person | packs\\..\\..\\p.sfp\n"}},
                     "categories.txt",
                     1,

@@ -38,7 +38,7 @@ void WriteValidPack(const TempDir& dir) {
     WriteBytes(dir.File("tv.sfp"), PhraseFileBytes({"Friends"}));
 }
 
-TEST(PackCheckTest, ShippedSetBuiltIntoADirectoryIsClean) {
+TEST(PackCheck, ShippedSetBuiltIntoADirectoryIsClean) {
     TempDir program;
     const auto built = BuildPack(SCAFFLE_PHRASE_SOURCES, program.Path());
     ASSERT_TRUE(built.findings.empty());
@@ -52,7 +52,7 @@ TEST(PackCheckTest, ShippedSetBuiltIntoADirectoryIsClean) {
     }
 }
 
-TEST(PackCheckTest, ValidPackIsCleanAndSummarisedPerCategory) {
+TEST(PackCheck, ValidPackIsCleanAndSummarisedPerCategory) {
     TempDir program;
     WriteValidPack(program);
     const auto report = CheckPack(program.Path());
@@ -66,7 +66,7 @@ TEST(PackCheckTest, ValidPackIsCleanAndSummarisedPerCategory) {
                                                    "Movies 1 1", "T.V. Shows 1 1"}));
 }
 
-TEST(PackCheckTest, CategoryOfSeveralRecordsCountsEachPhraseFileOnce) {
+TEST(PackCheck, CategoryOfSeveralRecordsCountsEachFileOnce) {
     TempDir program;
     WriteValidPack(program);
     WriteBytes(program.File("sfcat.sfc"),
@@ -80,7 +80,7 @@ TEST(PackCheckTest, CategoryOfSeveralRecordsCountsEachPhraseFileOnce) {
     EXPECT_EQ(report.summaries[2].phrases, 5);
 }
 
-TEST(PackCheckTest, CheckingAMissingDirectoryCreatesNothing) {
+TEST(PackCheck, CheckingAMissingDirectoryCreatesNothing) {
     TempDir parent;
     const auto report = CheckPack(parent.File("none"));
     ASSERT_EQ(report.findings.size(), 1u);
@@ -101,9 +101,9 @@ void PrintTo(const BrokenCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PackCheckBrokenTest : public testing::TestWithParam<BrokenCase> {};
+class PackFault : public testing::TestWithParam<BrokenCase> {};
 
-TEST_P(PackCheckBrokenTest, FindsTheFaultAndLabelsIt) {
+TEST_P(PackFault, FoundAndLabelled) {
     TempDir program;
     WriteValidPack(program);
     GetParam().breakIt(program);
@@ -140,7 +140,7 @@ void SetRecord(const TempDir& dir, int number, const CategoryRecord& record) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, PackCheckBrokenTest,
+    , PackFault,
     testing::Values(
         BrokenCase{"MissingCategoryFile",
                    [](const TempDir& d) { std::filesystem::remove(d.File("sfcat.sfc")); },
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    Severity::Warning, "thing.sfp", 3, "repeats record 1 in capitals"},
         BrokenCase{
-            "RepeatInAnotherFileOfTheCategory",
+            "RepeatInTwoFilesOfACategory",
             [](const TempDir& d) {
                 AppendTo(d.File("sfcat.sfc"), CategoryRecord{"Place", "more.sfp", ""}.Serialize());
                 WriteBytes(d.File("more.sfp"), PhraseFileBytes({"Paris", "OSLO"}));
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
             Severity::Warning, "sfcat.sfc", 0, "no record carries the category \"T.V. Shows\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PackCheckTest, PhraseFileLinkedOutsideTheProgramDirectoryIsAnError) {
+TEST(PackCheck, PhraseFileLinkedOutOfTheDirectoryIsAnError) {
     TempDir program, elsewhere;
     WriteValidPack(program);
     WriteBytes(elsewhere.File("thing.sfp"), PhraseFileBytes({"Umbrella"}));
@@ -270,7 +270,7 @@ TEST(PackCheckTest, PhraseFileLinkedOutsideTheProgramDirectoryIsAnError) {
     EXPECT_THAT(findings[0].message, HasSubstr("leads out of the program directory"));
 }
 
-TEST(PackCheckTest, PhraseFileLinkedWithinTheProgramDirectoryIsFine) {
+TEST(PackCheck, PhraseFileLinkedWithinTheDirectoryIsFine) {
     TempDir program;
     WriteValidPack(program);
     std::filesystem::create_directory(program.File("packs"));
@@ -279,7 +279,7 @@ TEST(PackCheckTest, PhraseFileLinkedWithinTheProgramDirectoryIsFine) {
     EXPECT_TRUE(CheckPack(program.Path()).findings.empty());
 }
 
-TEST(PackCheckTest, RepeatInAnotherCategoryNamesTheFirstRecord) {
+TEST(PackCheck, RepeatInAnotherCategoryNamesTheFirstRecord) {
     TempDir program;
     WriteValidPack(program);
     WriteBytes(program.File("tv.sfp"), PhraseFileBytes({"Friends", "beyonc\xE9", "Beyonce"}));
@@ -293,7 +293,7 @@ TEST(PackCheckTest, RepeatInAnotherCategoryNamesTheFirstRecord) {
                   "is skipped for the rest of the game");
 }
 
-TEST(PackCheckTest, SettingOffOrBlankIsFine) {
+TEST(PackCheck, SettingOffOrBlankIsFine) {
     for (const char* setting : {"Off", ""}) {
         TempDir program;
         WriteValidPack(program);

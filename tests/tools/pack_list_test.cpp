@@ -21,7 +21,7 @@ void WriteTwoMoviesRecords(const TempDir& dir) {
     WriteBytes(dir.File("more films.sfp"), PhraseFileBytes({"Big"}));
 }
 
-TEST(PackListTest, CategoryFilterKeepsRecordOrderAcrossItsFiles) {
+TEST(PackList, CategoryFilterKeepsRecordOrderAcrossItsFiles) {
     TempDir program;
     WriteTwoMoviesRecords(program);
     const auto result = ListPack(program.Path(), "Movies");
@@ -29,14 +29,14 @@ TEST(PackListTest, CategoryFilterKeepsRecordOrderAcrossItsFiles) {
     EXPECT_EQ(result.phrases, (std::vector<std::string>{"Up", "Amélie", "Big"}));
 }
 
-TEST(PackListTest, WithoutFilterEveryRecordIsListed) {
+TEST(PackList, WithoutFilterEveryRecordIsListed) {
     TempDir program;
     WriteTwoMoviesRecords(program);
     EXPECT_EQ(ListPack(program.Path(), std::nullopt).phrases,
               (std::vector<std::string>{"Up", "Amélie", "Pelé", "Big"}));
 }
 
-TEST(PackListTest, CategoryNobodyCarriesIsReportedWithTheNamesThere) {
+TEST(PackList, UnknownCategoryIsReportedWithTheNamesThere) {
     TempDir program;
     WriteTwoMoviesRecords(program);
     const auto result = ListPack(program.Path(), "Films");
@@ -46,7 +46,7 @@ TEST(PackListTest, CategoryNobodyCarriesIsReportedWithTheNamesThere) {
               "no record carries the category \"Films\"; the file holds \"Movies\", \"Person\"");
 }
 
-TEST(PackListTest, MissingPhraseFileIsReportedAndTheRestListed) {
+TEST(PackList, MissingPhraseFileIsReportedAndTheRestListed) {
     TempDir program;
     WriteTwoMoviesRecords(program);
     std::filesystem::remove(program.File("films.sfp"));
@@ -57,7 +57,7 @@ TEST(PackListTest, MissingPhraseFileIsReportedAndTheRestListed) {
     EXPECT_THAT(result.findings[0].message, HasSubstr("there is no such file"));
 }
 
-TEST(PackListTest, UnsafePhraseFileNameIsNotRead) {
+TEST(PackList, UnsafePhraseFileNameIsNotRead) {
     TempDir program;
     WriteBytes(program.File("sfcat.sfc"), CategoryFileBytes({{"Thing", "../secret.sfp", "On"}}));
     const auto result = ListPack(program.Path(), std::nullopt);

@@ -28,7 +28,7 @@ void PrintTo(const MessageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PackMessagesTest : public testing::TestWithParam<MessageCase> {};
+class BuildAndCheck : public testing::TestWithParam<MessageCase> {};
 
 // The finding lines of err: without the closing count, which differs between the commands.
 std::string Findings(const std::string& err) {
@@ -57,7 +57,7 @@ std::string WithSourceFolder(std::string text, const std::string& folder) {
     return text;
 }
 
-TEST_P(PackMessagesTest, BuildAndCheckPrintTheSameLines) {
+TEST_P(BuildAndCheck, PrintTheSame) {
     TempDir source, program;
     SourceFiles sources = FiveCategorySources();
     for (const auto& [file, text] : GetParam().changes) {
@@ -79,7 +79,7 @@ TEST_P(PackMessagesTest, BuildAndCheckPrintTheSameLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sources, PackMessagesTest,
+    , BuildAndCheck,
     testing::Values(
         MessageCase{
             "WordTooWideForTheBoard",
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string(34, 'e') +
                         "\" is too wide for the board: its last character runs past the right "
                         "edge and cannot be seen\n"},
-        MessageCase{"WideLettersShownOnceGuessedRunOffSooner",
+        MessageCase{"WideLettersRunOffSooner",
                     {{"person.sfp.txt", "Albert Einstein\nMary " + std::string(33, 'W') + "\n"}},
                     0,
                     3,
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     "scaffle-pack: SRC/thing.sfp.txt:3: warning: the phrase is 61 characters long; "
                     "over 60 it crowds the board\n"},
-        MessageCase{"TwoBadCharactersInOneLineAfterComments",
+        MessageCase{"TwoBadCharactersInOneLine",
                     {{"place.sfp.txt", "# Polish cities\n\nOslo\n Łódź\n"}},
                     1,
                     1,
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
             "scaffle-pack: SRC/categories.txt:1: error: the phrases of Person.SFP cannot be "
             "read from SRC/Person.SFP.txt: there is no such file; did you mean "
             "\"person.sfp\", whose phrases are in person.sfp.txt?\n"},
-        MessageCase{"SourceNameGivenForThePhraseFile",
+        MessageCase{"SourceNameForThePhraseFile",
                     {{"categories.txt",
                       "Person | person.sfp\nThing | thing.sfp\nPlace | place.sfp\n"
                       "Movies | movies.sfp.txt\nT.V. Shows | tv.sfp\n"}},
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"movies.sfp\", whose phrases are in movies.sfp.txt?\n"
                     "scaffle-pack: SRC/categories.txt: warning: no record carries the category "
                     "\"Movies\"; a game with only \"Movies\" selected finds no phrase\n"},
-        MessageCase{"NoSuggestionWhenTwoAreAsNear",
+        MessageCase{"TwoAsNearGiveNoSuggestion",
                     {{"categories.txt",
                       "Person | person.sfp\nThing | thing.sfp\nPlace | place.sfp\n"
                       "Movies | movies.sfp\nT.V. Shows | tv.sfp\nPlace | pla.sfp\n"},
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "scaffle-pack: SRC/categories.txt:6: error: the phrases of pla.sfp cannot be "
                     "read from SRC/pla.sfp.txt: there is no such file\n"},
-        MessageCase{"ErrorsAndWarningsInLineOrder",
+        MessageCase{"ErrorsAndWarningsByLine",
                     {{"tv.sfp.txt",
                       "# one\nFriends\n\xC3\x28oops\nI Love Lucy And Everybody Loves Raymond And "
                       "Seinfeld Too, Oh!!\n\"...\"\n"}},
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A pack-wide warning of check: the game keeps one list of played phrases for all categories and
 // compares them in capitals, so "Creme Brulee" is another phrase than "Crème Brûlée".
-TEST(PackMessagesTest, CheckNamesBothLinesOfAPhraseThatTwoCategoriesHold) {
+TEST(PackMessages, CheckNamesBothLinesOfASharedPhrase) {
     TempDir source;
     SourceFiles sources = FiveCategorySources();
     sources["movies.sfp.txt"] = "Toy Story 2\n# not films\nEIFFEL TOWER\nCreme Brulee\n";
@@ -210,7 +210,7 @@ TEST(PackMessagesTest, CheckNamesBothLinesOfAPhraseThatTwoCategoriesHold) {
                              source.Path()));
 }
 
-TEST(PackMessagesTest, CheckNamesAPhraseFileThatTwoCategoriesShare) {
+TEST(PackMessages, CheckNamesAPhraseFileTwoCategoriesShare) {
     TempDir source;
     SourceFiles sources = FiveCategorySources();
     sources["categories.txt"] =
@@ -226,7 +226,7 @@ TEST(PackMessagesTest, CheckNamesAPhraseFileThatTwoCategoriesShare) {
                              "capitals, so each is played at most once a game, under either\n");
 }
 
-TEST(PackMessagesTest, BuildWithWarningsWritesAndCountsThem) {
+TEST(PackMessages, BuildWithWarningsWritesAndCountsThem) {
     TempDir source, program;
     SourceFiles sources = FiveCategorySources();
     sources["thing.sfp.txt"] = "Umbrella\n12345\n";
@@ -237,7 +237,7 @@ TEST(PackMessagesTest, BuildWithWarningsWritesAndCountsThem) {
     EXPECT_EQ(ReadBytes(program.File("sfcat.sfc")).size(), 5u * 190);
 }
 
-TEST(PackMessagesTest, StrictBuildRefusesWarningsAndWritesNothing) {
+TEST(PackMessages, StrictBuildRefusesWarningsWritingNothing) {
     TempDir source, program;
     SourceFiles sources = FiveCategorySources();
     sources["thing.sfp.txt"] = "Umbrella\n12345\n";

@@ -118,9 +118,9 @@ void ManyShows(const Scene& s) {
     WriteBytes(s.source.File("tv.sfp.txt"), phrases);
 }
 
-class PackSafetyTest : public testing::TestWithParam<HostileCase> {};
+class Hostile : public testing::TestWithParam<HostileCase> {};
 
-TEST_P(PackSafetyTest, RefusedWithItsNameAndTheTargetUntouched) {
+TEST_P(Hostile, RefusedTouchingNothing) {
     Scene scene;
     GetParam().setUp(scene);
     const auto before = Snapshot(scene.target.Path());
@@ -135,7 +135,7 @@ TEST_P(PackSafetyTest, RefusedWithItsNameAndTheTargetUntouched) {
     EXPECT_EQ(Snapshot(scene.source.Path()), sourcesBefore);
 }
 
-TEST(PackSafetyTest, RefusalBeforeWritingSaysNothingWasWritten) {
+TEST(PackSafety, RefusalBeforeWritingSaysNothingWasWritten) {
     Scene scene;
     scene.Categories(CategoriesNaming("scaffle95"));
     const auto before = Snapshot(scene.target.Path());
@@ -146,7 +146,7 @@ TEST(PackSafetyTest, RefusalBeforeWritingSaysNothingWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Hostile, PackSafetyTest,
+    , Hostile,
     testing::Values(
         HostileCase{"GameProgramAsPhraseFile",
                     [](const Scene& s) {
@@ -164,13 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
             "SoundPlayerAsPhraseFile",
             [](const Scene& s) { s.Categories(CategoriesNaming("scaffle95-sdl-player.so")); },
             Build, "", 1, "\"scaffle95-sdl-player.so\" is the name of one of the game's own files"},
-        HostileCase{"PortableReadmeAsPhraseFile",
+        HostileCase{"ReadmeAsPhraseFile",
                     [](const Scene& s) {
                         s.Categories(CategoriesNaming("ReadMe"));
                         WriteSources(s.source.Path(), {{"ReadMe.txt", "Kite\n"}});
                     },
                     Build, "", 1, "\"ReadMe\" is the name of one of the game's own files"},
-        HostileCase{"ToolAsPhraseFileInASubfolder",
+        HostileCase{"ToolAsNestedPhraseFile",
                     [](const Scene& s) { s.Categories(CategoriesNaming("./scaffle-pack")); }, Build,
                     "", 1, "is the name of one of the game's own files"},
         HostileCase{"SourceListAsPhraseFile",
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Build, "", 1,
                     "a file of that name is there that is no phrase file of the pack"},
-        HostileCase{"FolderWhereAPhraseFileGoes",
+        HostileCase{"FolderAsPhraseFile",
                     [](const Scene& s) {
                         fs::remove(s.target.File("tv.sfp"));
                         fs::create_directory(s.target.File("tv.sfp"));
@@ -228,43 +228,42 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"DeviceAsSource",
                     [](const Scene& s) { LinkTo("/dev/zero", s.source.File("tv.sfp.txt")); }, Build,
                     "", 1, "tv.sfp.txt: it is a device, not a file"},
-        HostileCase{"LinkedFolderLeadsIntoTheSources",
+        HostileCase{"LinkedFolderIntoSources",
                     [](const Scene& s) {
                         s.Categories(CategoriesNaming("src/p.sfp"));
                         WriteSources(s.source.Path(), {{"src/p.sfp.txt", "Kite\n"}});
                         fs::create_directory_symlink(s.source.Path(), s.target.File("src"));
                     },
                     Build, "", 1, "which a build never replaces"},
-        HostileCase{"PipeAsCategoryFileForCheck",
+        HostileCase{"CategoryPipeForCheck",
                     [](const Scene& s) { Fifo(s.target.File("sfcat.sfc")); }, CheckTarget, "", 1,
                     "cannot read the category file: it is a named pipe, not a file"},
-        HostileCase{"PipeAsCategoryFileForList",
-                    [](const Scene& s) { Fifo(s.target.File("sfcat.sfc")); }, List, "", 1,
-                    "cannot read the category file: it is a named pipe, not a file"},
-        HostileCase{"PipeAsCategoryFileForBuild",
+        HostileCase{"CategoryPipeForList", [](const Scene& s) { Fifo(s.target.File("sfcat.sfc")); },
+                    List, "", 1, "cannot read the category file: it is a named pipe, not a file"},
+        HostileCase{"CategoryPipeForBuild",
                     [](const Scene& s) { Fifo(s.target.File("sfcat.sfc")); }, Build, "", 1,
                     "it is a named pipe, not a file"},
-        HostileCase{"DeviceAsPhraseFileForCheck",
+        HostileCase{"PhraseDeviceForCheck",
                     [](const Scene& s) { LinkTo("/dev/zero", s.target.File("tv.sfp")); },
                     CheckTarget, "", 1,
                     "tv.sfp: error: cannot read the phrase file: it is a device"},
-        HostileCase{"DeviceAsPhraseFileForList",
+        HostileCase{"PhraseDeviceForList",
                     [](const Scene& s) { LinkTo("/dev/zero", s.target.File("tv.sfp")); }, List, "",
                     1, "tv.sfp: cannot read the phrase file: it is a device"},
-        HostileCase{"LinkOutOfTheFolderForList",
+        HostileCase{"LinkOutOfFolderForList",
                     [](const Scene& s) {
                         WriteBytes(s.elsewhere.File("secret"), std::string(100, 'S'));
                         LinkTo(s.elsewhere.File("secret"), s.target.File("tv.sfp"));
                     },
                     List, "", 1,
                     "the phrase file is a link that leads out of the program directory"},
-        HostileCase{"LinkOutOfTheSourceFolder",
+        HostileCase{"LinkOutOfSourceFolder",
                     [](const Scene& s) {
                         WriteBytes(s.elsewhere.File("secret.txt"), "Secret\n");
                         LinkTo(s.elsewhere.File("secret.txt"), s.source.File("tv.sfp.txt"));
                     },
                     Build, "", 1, "it is a link that leads out of the source folder"},
-        HostileCase{"LinkedFolderLeadsAPhraseFileOut",
+        HostileCase{"LinkedFolderLeadsOut",
                     [](const Scene& s) {
                         s.Categories(CategoriesNaming("out/p.sfp"));
                         WriteSources(s.source.Path(), {{"out/p.sfp.txt", "Kite\n"}});
@@ -282,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     CheckSource, "", 1,
                     "tv.sfp.txt:2:4: error: not UTF-8: the byte 0xE9 at byte offset 11"},
-        HostileCase{"EscapeInADataFileIsNotEchoed",
+        HostileCase{"EscapeInDataNotEchoed",
                     [](const Scene& s) {
                         WriteBytes(s.target.File("tv.sfp"), PhraseFileBytes({"Friends\x1B[2J"}));
                     },
@@ -290,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ReservedNameAux",
                     [](const Scene& s) { s.Categories(CategoriesNaming("aux")); }, Build, "", 1,
                     "\"aux\", a name Windows keeps for a device"},
-        HostileCase{"ReservedNameWithExtension",
+        HostileCase{"ReservedNameWithSuffix",
                     [](const Scene& s) { s.Categories(CategoriesNaming("packs/Con.sfp")); }, Build,
                     "", 1, "\"Con.sfp\", a name Windows keeps for a device"},
         HostileCase{"ReservedNameNumbered",
@@ -305,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckTarget, "", 1, "\"nul.sfp\", a name Windows keeps for a device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PackSafetyTest, ReservedLookingNamesThatWindowsAllowsAreBuilt) {
+TEST(PackSafety, ReservedLookingNamesWindowsAllowsAreBuilt) {
     for (const char* name : {"console.sfp", "com0.sfp", "auxiliary", "nuls.sfp", "lpt10"}) {
         Scene scene;
         scene.Categories(CategoriesNaming(name));
@@ -315,7 +314,7 @@ TEST(PackSafetyTest, ReservedLookingNamesThatWindowsAllowsAreBuilt) {
     }
 }
 
-TEST(PackSafetyTest, PhraseFilesOfTheOldPackAndLeftPhraseFilesAreReplaced) {
+TEST(PackSafety, PhraseFileOfAnOldPackIsReplaced) {
     Scene scene;
     // old.sfp is no longer named by the category file, but it is a phrase file as a build
     // writes them; person.sfp is named by the current one.
@@ -327,7 +326,7 @@ TEST(PackSafetyTest, PhraseFilesOfTheOldPackAndLeftPhraseFilesAreReplaced) {
     EXPECT_EQ(ReadBytes(scene.target.File("old.sfp")), PhraseFileBytes({"New Phrase"}));
 }
 
-TEST(PackSafetyTest, ArgumentsThatAreNoTextAreNotEchoed) {
+TEST(PackSafety, ArgumentsThatAreNoTextAreNotEchoed) {
     Scene scene;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"list", scene.target.Path(), "Caf\xE9\x1B[2J"},
@@ -345,7 +344,7 @@ TEST(PackSafetyTest, ArgumentsThatAreNoTextAreNotEchoed) {
 
 // --- Output into a pipe whose reader has gone ----------------------------------------------
 
-TEST(PackSafetyTest, ListIntoAClosedPipeSaysSoAndFails) {
+TEST(PackSafety, ListIntoAClosedPipeSaysSoAndFails) {
     Scene scene;
     const auto [status, err] = RunIntoClosedPipe(List(scene), 1);
     EXPECT_EQ(status, 1);
@@ -355,7 +354,7 @@ TEST(PackSafetyTest, ListIntoAClosedPipeSaysSoAndFails) {
 }
 
 // The warnings go into the closed pipe; the build still writes every file and says so.
-TEST(PackSafetyTest, BuildWithItsWarningsIntoAClosedPipeStillBuilds) {
+TEST(PackSafety, BuildWithWarningsIntoAClosedPipeStillBuilds) {
     Scene scene;
     WriteBytes(scene.source.File("thing.sfp.txt"), "Umbrella\n42\n");
     const auto [status, out] = RunIntoClosedPipe(Build(scene), 2);
@@ -402,7 +401,7 @@ bool HasTemporary(const std::string& folder) {
     return false;
 }
 
-TEST(PackSafetyTest, KilledBuildsLeaveEveryFileWholeAndTheNextBuildRemovesTheirTemporaries) {
+TEST(PackSafety, KilledBuildsLeaveWholeFilesTheNextCleansUp) {
     TempDir a, b, target;
     WriteSources(a.Path(), LargeSources("Alpha", false));
     WriteSources(b.Path(), LargeSources("Beta", true));

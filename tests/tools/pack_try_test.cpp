@@ -61,7 +61,7 @@ struct TryScene {
     }
 };
 
-TEST(PackTryTest, GamePlaysThePackInAFolderOfItsOwnThatIsGoneAfterwards) {
+TEST(PackTry, GamePlaysInAFolderOfItsOwnRemovedAfterwards) {
     TryScene scene;
     const auto gameBefore = Snapshot(scene.game.Path());
 
@@ -80,7 +80,7 @@ TEST(PackTryTest, GamePlaysThePackInAFolderOfItsOwnThatIsGoneAfterwards) {
     EXPECT_THAT(run.out, HasSubstr("playing the pack of " + scene.source.Path()));
 }
 
-TEST(PackTryTest, StatusZeroPassesThroughAndWarningsArePrinted) {
+TEST(PackTry, StatusZeroPassesThroughAndWarningsArePrinted) {
     TryScene scene;
     WriteBytes(scene.source.File("thing.sfp.txt"), "Umbrella\n42\n");
     const ToolRun run = RunTool(scene.Try(), scene.Shell());
@@ -89,7 +89,7 @@ TEST(PackTryTest, StatusZeroPassesThroughAndWarningsArePrinted) {
     EXPECT_TRUE(fs::exists(scene.record.File("files")));
 }
 
-TEST(PackTryTest, PackWithErrorsIsRefusedBeforeAnythingStarts) {
+TEST(PackTry, PackWithErrorsIsRefusedBeforeAnythingStarts) {
     TryScene scene;
     WriteBytes(scene.source.File("thing.sfp.txt"), "Umbrella\nŁódź\n");
     const auto gameBefore = Snapshot(scene.game.Path());
@@ -102,7 +102,7 @@ TEST(PackTryTest, PackWithErrorsIsRefusedBeforeAnythingStarts) {
     EXPECT_EQ(Snapshot(scene.game.Path()), gameBefore);
 }
 
-TEST(PackTryTest, KeepBuildsIntoTheFolderGivenAndLeavesIt) {
+TEST(PackTry, KeepBuildsIntoTheFolderGivenAndLeavesIt) {
     TryScene scene;
     TempDir kept;
     const ToolRun run = RunTool(scene.Try({"--keep", kept.File("pack")}), scene.Shell());
@@ -118,7 +118,7 @@ TEST(PackTryTest, KeepBuildsIntoTheFolderGivenAndLeavesIt) {
     EXPECT_EQ(ReadBytes(kept.File("pack/tv.sfp")), PhraseFileBytes({"Frasier"}));
 }
 
-TEST(PackTryTest, KeepingThePackInTheGamesOwnFolderIsRefused) {
+TEST(PackTry, KeepingThePackInTheGamesOwnFolderIsRefused) {
     TryScene scene;
     const auto gameBefore = Snapshot(scene.game.Path());
     const ToolRun run = RunTool(scene.Try({"--keep", scene.game.Path()}), scene.Shell());
@@ -127,7 +127,7 @@ TEST(PackTryTest, KeepingThePackInTheGamesOwnFolderIsRefused) {
     EXPECT_EQ(Snapshot(scene.game.Path()), gameBefore);
 }
 
-TEST(PackTryTest, MissingGameIsNamed) {
+TEST(PackTry, MissingGameIsNamed) {
     TryScene scene;
     const ToolRun run = RunTool(
         {"try", "--game", scene.game.File("no-such-game"), scene.source.Path()}, scene.Shell());
@@ -154,7 +154,7 @@ pid_t StartTryUntilTheGamePlays(const TryScene& scene) {
     return fs::exists(started) ? tool : -1;
 }
 
-TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
+TEST(PackTry, SigtermEndsTheGameFirstAndRemovesTheFolder) {
     TryScene scene;
     const pid_t tool = StartTryUntilTheGamePlays(scene);
     ASSERT_GT(tool, 0) << "the game did not start";
@@ -169,7 +169,7 @@ TEST(PackTryTest, TerminatingTryEndsTheGameFirstAndRemovesTheFolder) {
 }
 
 // A terminal that hangs up ends the game, and try still removes its folder.
-TEST(PackTryTest, HangUpEndsTheGameAndRemovesTheFolder) {
+TEST(PackTry, HangUpEndsTheGameAndRemovesTheFolder) {
     TryScene scene;
     const pid_t tool = StartTryUntilTheGamePlays(scene);
     ASSERT_GT(tool, 0) << "the game did not start";
@@ -183,7 +183,7 @@ TEST(PackTryTest, HangUpEndsTheGameAndRemovesTheFolder) {
 
 // "try ... 2>&1 | head -n 1": the warnings go into a pipe nobody reads any more; the game
 // still plays, and the folder still goes.
-TEST(PackTryTest, WarningsIntoAClosedPipeStillPlayAndRemoveTheFolder) {
+TEST(PackTry, WarningsIntoAClosedPipeStillPlayAndCleanUp) {
     TryScene scene;
     WriteBytes(scene.source.File("thing.sfp.txt"), "Umbrella\n42\n");
     const auto [status, out] = RunIntoClosedPipe(
@@ -194,7 +194,7 @@ TEST(PackTryTest, WarningsIntoAClosedPipeStillPlayAndRemoveTheFolder) {
     EXPECT_TRUE(fs::is_empty(scene.tmp.Path()));
 }
 
-TEST(PackTryTest, TheSoundPlayerGoesBesideTheGameCopy) {
+TEST(PackTry, TheSoundPlayerGoesBesideTheGameCopy) {
     TryScene scene;
     WriteBytes(scene.game.File("scaffle95-sdl-player.so"),
                "\x7F"
@@ -219,9 +219,9 @@ void PrintTo(const CopyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TryCopyTest : public testing::TestWithParam<CopyCase> {};
+class TryCopy : public testing::TestWithParam<CopyCase> {};
 
-TEST_P(TryCopyTest, FailedCopyIsReportedAndNothingStarts) {
+TEST_P(TryCopy, FailureStartsNothing) {
     TryScene scene;
     GetParam().setUp(scene);
     const auto gameBefore = Snapshot(scene.game.Path());
@@ -236,7 +236,7 @@ TEST_P(TryCopyTest, FailedCopyIsReportedAndNothingStarts) {
     EXPECT_EQ(Snapshot(scene.game.Path()), gameBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameFolders, TryCopyTest,
+INSTANTIATE_TEST_SUITE_P(, TryCopy,
                          testing::Values(CopyCase{"WaveThatIsAFolder",
                                                   [](const TryScene& s) {
                                                       fs::remove(s.game.File("clap.wav"));
@@ -265,9 +265,9 @@ void PrintTo(const KeepCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TryKeepTest : public testing::TestWithParam<KeepCase> {};
+class TryKeep : public testing::TestWithParam<KeepCase> {};
 
-TEST_P(TryKeepTest, ForeignFilesAndLinksInTheKeptFolderAreRefused) {
+TEST_P(TryKeep, RefusesForeignFiles) {
     TryScene scene;
     TempDir kept, elsewhere;
     WriteBytes(elsewhere.File("song.wav"), "RIFF the player's song");
@@ -296,13 +296,13 @@ const char* const kLinkThere =
     "keep the pack in another folder";
 
 INSTANTIATE_TEST_SUITE_P(
-    KeptFolders, TryKeepTest,
+    , TryKeep,
     testing::Values(KeepCase{"PlayersOwnWave",
                              [](const TempDir& k, const TempDir&) {
                                  WriteBytes(k.File("clap.wav"), "RIFF the player's own clap");
                              },
                              std::string("clap.wav") + kNotWrittenByTry},
-                    KeepCase{"PlayersScriptNamedLikeTheGame",
+                    KeepCase{"ScriptNamedLikeTheGame",
                              [](const TempDir& k, const TempDir&) {
                                  WriteBytes(k.File("fake-game"),
                                             "#!/bin/sh\necho the player's script\n");
@@ -313,13 +313,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  fs::create_symlink(e.File("song.wav"), k.File("draw.wav"));
                              },
                              std::string("draw.wav") + kLinkThere},
-                    KeepCase{"ListOfTryLinkedElsewhere",
+                    KeepCase{"TryListLinkedElsewhere",
                              [](const TempDir& k, const TempDir& e) {
                                  fs::create_symlink(e.File("song.wav"),
                                                     k.File(".scaffle-pack-try"));
                              },
                              std::string(".scaffle-pack-try") + kLinkThere},
-                    KeepCase{"ListOfTryNamingAPlayersFile",
+                    KeepCase{"TryListNamingAPlayersFile",
                              [](const TempDir& k, const TempDir&) {
                                  WriteBytes(k.File("dead.wav"), "RIFF the player's own");
                                  WriteBytes(k.File(".scaffle-pack-try"), "1 2 3 dead.wav\n");
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // What an earlier try wrote is try's own, even after the game and its waves have changed.
-TEST(PackTryTest, KeptFilesOfAnEarlierTryAreReplacedAfterTheGameChanged) {
+TEST(PackTry, KeptFilesAreReplacedAfterTheGameChanged) {
     TryScene scene;
     TempDir kept;
     ASSERT_EQ(RunTool(scene.Try({"--keep", kept.Path()}), scene.Shell()).exitCode, 0);

@@ -23,7 +23,7 @@ ToolRun RunInProcess(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-TEST(ScafflePackProgramTest, BuildThenListPrintsTheSourceAsUtf8) {
+TEST(ScafflePack, BuildThenListPrintsTheSourceAsUtf8) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
 
@@ -43,7 +43,7 @@ TEST(ScafflePackProgramTest, BuildThenListPrintsTheSourceAsUtf8) {
     EXPECT_EQ(movies.out, "Toy Story 2\n2001: A Space Odyssey\n");
 }
 
-TEST(ScafflePackProgramTest, RefusedBuildNamesFileAndLineAndExitsWith1) {
+TEST(ScafflePack, RefusedBuildNamesFileAndLineAndExitsWith1) {
     TempDir source, program;
     SourceFiles sources = FiveCategorySources();
     sources["categories.txt"] += "Television Shows | tv.sfp\n";
@@ -59,7 +59,7 @@ TEST(ScafflePackProgramTest, RefusedBuildNamesFileAndLineAndExitsWith1) {
     EXPECT_TRUE(Snapshot(program.Path()).empty());
 }
 
-TEST(ScafflePackProgramTest, CheckOfTheShippedSetReportsFiveCategoriesAndNoProblem) {
+TEST(ScafflePack, ShippedSetChecksCleanWithFiveCategories) {
     TempDir program;
     ASSERT_EQ(RunTool({"build", SCAFFLE_PHRASE_SOURCES, program.Path()}).exitCode, 0);
     const ToolRun check = RunTool({"check", program.Path()});
@@ -83,9 +83,9 @@ void PrintTo(const CheckExitCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ScafflePackCheckExitTest : public testing::TestWithParam<CheckExitCase> {};
+class CheckExitCode : public testing::TestWithParam<CheckExitCase> {};
 
-TEST_P(ScafflePackCheckExitTest, ExitCodeTellsErrorsFromWarnings) {
+TEST_P(CheckExitCode, TellsErrorsFromWarnings) {
     TempDir source, program;
     SourceFiles sources = FiveCategorySources();
     sources["thing.sfp.txt"] = GetParam().phrases;
@@ -105,7 +105,7 @@ TEST_P(ScafflePackCheckExitTest, ExitCodeTellsErrorsFromWarnings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outcomes, ScafflePackCheckExitTest,
+    , CheckExitCode,
     testing::Values(CheckExitCase{"Clean", "Kite\n", false, kExitOk, ""},
                     CheckExitCase{"WarningOnly", "Kite\n1984\n", false, kExitWarnings,
                                   "thing.sfp: record 2: warning: the phrase \"1984\" holds no "
@@ -125,9 +125,9 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ScafflePackUsageTest : public testing::TestWithParam<UsageCase> {};
+class BadUsage : public testing::TestWithParam<UsageCase> {};
 
-TEST_P(ScafflePackUsageTest, WrongCommandLineExitsWith2AndPointsToHelp) {
+TEST_P(BadUsage, Exits2PointingToHelp) {
     const ToolRun run = RunInProcess(GetParam().args);
     EXPECT_EQ(run.exitCode, kExitUsage);
     EXPECT_EQ(run.out, "");
@@ -136,7 +136,7 @@ TEST_P(ScafflePackUsageTest, WrongCommandLineExitsWith2AndPointsToHelp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CommandLines, ScafflePackUsageTest,
+    , BadUsage,
     testing::Values(
         UsageCase{"NoCommand", {}, "no command given"},
         UsageCase{"UnknownCommand", {"make", "a", "b"}, "unknown command \"make\""},
@@ -160,8 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"try", "--keep", "k", "--keep=", "src"},
                   "--keep needs a value"},
         // A value is taken whatever it looks like; after "--" everything is an operand.
-        UsageCase{
-            "ValueThatLooksLikeAnOption", {"try", "--game", "--keep"}, "try needs SOURCE_DIR"},
+        UsageCase{"OptionLikeValueIsTaken", {"try", "--game", "--keep"}, "try needs SOURCE_DIR"},
         UsageCase{"HelpAfterDoubleDash", {"check", "--", "-h", "a"}, "check needs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -177,16 +176,16 @@ void PrintTo(const HelpCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-TEST(ScafflePackProgramTest, VersionGoesToStandardOutput) {
+TEST(ScafflePack, VersionGoesToStandardOutput) {
     const ToolRun run = RunTool({"--version"});
     EXPECT_EQ(run.exitCode, kExitOk);
     EXPECT_EQ(run.err, "");
     EXPECT_THAT(run.out, StartsWith("scaffle-pack (Scaffle 95) " SCAFFLE_VERSION "\n"));
 }
 
-class ScafflePackHelpTest : public testing::TestWithParam<HelpCase> {};
+class PackHelp : public testing::TestWithParam<HelpCase> {};
 
-TEST_P(ScafflePackHelpTest, HelpGoesToStandardOutputWithTheExitCodes) {
+TEST_P(PackHelp, OnStdoutWithExitCodes) {
     const ToolRun run = RunTool(GetParam().args);
     EXPECT_EQ(run.exitCode, kExitOk);
     EXPECT_EQ(run.err, "");
@@ -199,7 +198,7 @@ TEST_P(ScafflePackHelpTest, HelpGoesToStandardOutputWithTheExitCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Requests, ScafflePackHelpTest,
+    , PackHelp,
     testing::Values(
         HelpCase{"Overall", {"--help"}, "Usage: scaffle-pack COMMAND ARGUMENTS...", true},
         HelpCase{"HelpCommand", {"help"}, "Usage: scaffle-pack COMMAND ARGUMENTS...", true},

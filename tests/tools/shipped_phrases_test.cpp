@@ -20,7 +20,7 @@
 
 namespace {
 
-class ShippedPhrasesTest : public testing::Test {
+class ShippedPhrases : public testing::Test {
   protected:
     void SetUp() override {
         std::vector<Finding> findings;
@@ -60,7 +60,7 @@ std::size_t Words(const std::string& phrase) {
                                                   std::istream_iterator<std::string>()));
 }
 
-TEST_F(ShippedPhrasesTest, EveryCategoryHasAtLeast300Phrases) {
+TEST_F(ShippedPhrases, EveryCategoryHasAtLeast300Phrases) {
     const auto phrases = ByCategory();
     for (const char* name : kCategoryNames) {
         ASSERT_TRUE(phrases.contains(name)) << name;
@@ -69,7 +69,7 @@ TEST_F(ShippedPhrasesTest, EveryCategoryHasAtLeast300Phrases) {
 }
 
 // No error and no warning of any kind, a phrase that two categories hold included.
-TEST_F(ShippedPhrasesTest, CheckFindsNothingInTheSources) {
+TEST_F(ShippedPhrases, CheckFindsNothingInTheSources) {
     const auto report = CheckPack(SCAFFLE_PHRASE_SOURCES);
     for (const auto& finding : report.findings)
         ADD_FAILURE() << FormatFinding(finding, true);
@@ -80,7 +80,7 @@ TEST_F(ShippedPhrasesTest, CheckFindsNothingInTheSources) {
     EXPECT_NE(check.out.find("; no problem found\n"), std::string::npos) << check.out;
 }
 
-TEST_F(ShippedPhrasesTest, BuiltPackReadsBackPhraseForPhrase) {
+TEST_F(ShippedPhrases, BuiltPackReadsBackPhraseForPhrase) {
     TempDir program;
     const auto built = BuildPack(SCAFFLE_PHRASE_SOURCES, program.Path());
     ASSERT_TRUE(built.built);
@@ -95,7 +95,7 @@ TEST_F(ShippedPhrasesTest, BuiltPackReadsBackPhraseForPhrase) {
     }
 }
 
-TEST_F(ShippedPhrasesTest, FewShowsAreCalledTheSomethingShow) {
+TEST_F(ShippedPhrases, FewShowsAreCalledTheSomethingShow) {
     const auto shows = ByCategory().at("T.V. Shows");
     long count = 0;
     for (const auto& phrase : shows) {
@@ -105,7 +105,7 @@ TEST_F(ShippedPhrasesTest, FewShowsAreCalledTheSomethingShow) {
     EXPECT_LE(count, 4);
 }
 
-TEST_F(ShippedPhrasesTest, MostThingsAreOfTwoToFourWords) {
+TEST_F(ShippedPhrases, MostThingsAreOfTwoToFourWords) {
     const auto things = ByCategory().at("Thing");
     const auto named = std::count_if(things.begin(), things.end(), [](const std::string& phrase) {
         return Words(phrase) >= 2 && Words(phrase) <= 4;
@@ -152,7 +152,7 @@ bool StatesTheRuleAtItsTop(const std::string& contents) {
     return false;
 }
 
-TEST(ShippedPhrasesRuleTest, LetterCheckTellsHiddenLettersFromShownSigns) {
+TEST(ShippedPhrasesRule, TellsHiddenLettersFromShownSigns) {
     struct Case {
         const char* utf8;
         bool outside;
@@ -179,7 +179,7 @@ TEST(ShippedPhrasesRuleTest, LetterCheckTellsHiddenLettersFromShownSigns) {
     }
 }
 
-TEST(ShippedPhrasesRuleTest, RuleCountsOnlyInTheOpeningComment) {
+TEST(ShippedPhrasesRule, RuleCountsOnlyInTheOpeningComment) {
     const std::string rule = kRuleLine;
     EXPECT_TRUE(StatesTheRuleAtItsTop("# Movies\r\n#\r\n" + rule + "\r\n\nJaws\r\n"));
     EXPECT_TRUE(StatesTheRuleAtItsTop("\n  # Movies\n" + rule + "\n"));
@@ -188,7 +188,7 @@ TEST(ShippedPhrasesRuleTest, RuleCountsOnlyInTheOpeningComment) {
     EXPECT_FALSE(StatesTheRuleAtItsTop(""));
 }
 
-TEST_F(ShippedPhrasesTest, NoPhraseHoldsALetterOutsideAToZ) {
+TEST_F(ShippedPhrases, NoPhraseHoldsALetterOutsideAToZ) {
     for (const auto& [category, phrases] : ByCategory()) {
         for (const auto& phrase : phrases)
             EXPECT_FALSE(HoldsALetterOutsideAToZ(phrase))
@@ -197,12 +197,12 @@ TEST_F(ShippedPhrasesTest, NoPhraseHoldsALetterOutsideAToZ) {
 }
 
 // Long official titles give way to the names people say.
-TEST_F(ShippedPhrasesTest, NoPhraseHasMoreThan34Letters) {
+TEST_F(ShippedPhrases, NoPhraseHasMoreThan34Letters) {
     for (const auto& phrase : All())
         EXPECT_LE(LettersToGuess(phrase), 34) << Cp1252ToUtf8(phrase);
 }
 
-TEST_F(ShippedPhrasesTest, EverySourceStatesTheRuleAtItsTop) {
+TEST_F(ShippedPhrases, EverySourceStatesTheRuleAtItsTop) {
     ASSERT_EQ(plan_.phraseFiles.size(), 5u);
     for (const auto& file : plan_.phraseFiles) {
         const std::string path = std::string(SCAFFLE_PHRASE_SOURCES) + "/" + file.name + ".txt";
@@ -211,13 +211,13 @@ TEST_F(ShippedPhrasesTest, EverySourceStatesTheRuleAtItsTop) {
     }
 }
 
-TEST_F(ShippedPhrasesTest, NoPhraseIsLongerThan60Characters) {
+TEST_F(ShippedPhrases, NoPhraseIsLongerThan60Characters) {
     // One byte is one character in Windows-1252.
     for (const auto& phrase : All())
         EXPECT_LE(phrase.size(), kLongPhraseCharacters) << phrase;
 }
 
-TEST_F(ShippedPhrasesTest, SomePhrasesHoldDigitsAndPunctuation) {
+TEST_F(ShippedPhrases, SomePhrasesHoldDigitsAndPunctuation) {
     const auto all = All();
     auto count = [&](auto holds) { return std::count_if(all.begin(), all.end(), holds); };
     auto holdsByte = [](auto test) {
