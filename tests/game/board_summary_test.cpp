@@ -46,35 +46,35 @@ void PrintTo(const SummaryCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class BoardSummaryTest : public ::testing::TestWithParam<SummaryCase> {};
+class Summary : public ::testing::TestWithParam<SummaryCase> {};
 
-TEST_P(BoardSummaryTest, SaysTheWholeBoardInWords) {
+TEST_P(Summary, SaysTheBoard) {
     EXPECT_EQ(BoardSummary(GetParam().facts), GetParam().words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boards, BoardSummaryTest,
+    Boards, Summary,
     ::testing::Values(
         SummaryCase{"FreshByLengths", Board("JANE DOE", ""),
                     "Person. 2 words, 4 and 3 letters. Misses 0 of 10. Correct phrases 0."},
         SummaryCase{"RunsOfBlanksCounted", Board("JANE DOE", "E", 2, "TS"),
                     "Person. 2 words. 3 blanks, E. 2 blanks, E. Found E. Misses 2 of 10, T, S. "
                     "Correct phrases 0."},
-        SummaryCase{"MissesCarriedNoneOnThisPhrase", Board("MADRID", "", 4, "", {}, 1),
+        SummaryCase{"MissesCarriedNoneOnPhrase", Board("MADRID", "", 4, "", {}, 1),
                     "Person. 1 word, 6 letters. Misses 4 of 10. Correct phrases 1."},
-        SummaryCase{"MissesCarriedAndOnThisPhrase", Board("CHESS", "S", 6, "AT", {}, 2),
+        SummaryCase{"MissesCarriedAndOnPhrase", Board("CHESS", "S", 6, "AT", {}, 2),
                     "Person. 1 word. 3 blanks, S, S. Found S. Misses 6 of 10, 2 on this phrase, "
                     "A, T. Correct phrases 2."},
-        SummaryCase{"UntouchedWordByItsLengthWholeWordAsAWord", Board("A BIG CAT", "AIG"),
+        SummaryCase{"WholeWordSaidAsAWord", Board("A BIG CAT", "AIG"),
                     "Person. 3 words. A. blank, I, G. blank, A, blank. Found A, G, I. Misses 0 of "
                     "10. Correct phrases 0."},
-        SummaryCase{"UntouchedWordBesideShownOnes", Board("JANE DOE", "AJN"),
+        SummaryCase{"UntouchedBesideShownWords", Board("JANE DOE", "AJN"),
                     "Person. 2 words. J, A, N, blank. 3 letters. Found A, J, N. Misses 0 of 10. "
                     "Correct phrases 0."},
         SummaryCase{"Solved", Board("JANE DOE", "", 1, "X", PuzzleOutcome::Solved, 1),
                     "Solved, JANE DOE. Person. 2 words, 4 and 3 letters. Misses 1 of 10, X. "
                     "Correct phrases 1."},
-        SummaryCase{"GameOverListsOnlyThisPhrasesMisses",
+        SummaryCase{"GameOverListsPhraseMisses",
                     Board("JOHNNY BRAVO", "", 10, "EFGIKLMPQ", PuzzleOutcome::GameOver, 1),
                     "Game over. The phrase was JOHNNY BRAVO. Person. 2 words, 6 and 5 letters. "
                     "Misses 10 of 10, 9 on this phrase, E, F, G, I, K, L, M, P, Q. Correct "
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "10. Correct phrases 0."},
         SummaryCase{"OneLetter", Board("I", ""),
                     "Person. 1 word, 1 letter. Misses 0 of 10. Correct phrases 0."},
-        SummaryCase{"AmpersandIsNoWordOfNoLetters", Board("WALLACE & GROMIT", ""),
+        SummaryCase{"AmpersandIsNotAWord", Board("WALLACE & GROMIT", ""),
                     "Person. 2 words, 7 and 6 letters. Misses 0 of 10. Correct phrases 0."},
         SummaryCase{"AmpersandSaidInThePattern", Board("WALLACE & GROMIT", "A"),
                     "Person. 2 words. blank, A, 2 blanks, A, 2 blanks. and. 6 letters. Found A. "
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Person. 10 words. 5 blanks, E, blank. 2 letters. 2 blanks, E. 6 blanks, E, "
                     "2 blanks, colon. 2 blanks, E. 4 blanks, E. 2 letters. 2 blanks, E. 5 "
                     "letters. blank, E, 3 blanks. Found E. Misses 1 of 10, Z. Correct phrases 0."},
-        SummaryCase{"LongTitleGameOverSaysTheColonAsAPause",
+        SummaryCase{"GameOverColonIsAPause",
                     Board(kPirates, "", 10, "DGJMQVWXYZ", PuzzleOutcome::GameOver, 0),
                     "Game over. The phrase was PIRATES OF THE CARIBBEAN, THE CURSE OF THE BLACK "
                     "PEARL. Person. 10 words, 7, 2, 3, 9, 3, 5, 2, 3, 5 and 5 letters. Misses 10 "
@@ -127,14 +127,14 @@ void PrintTo(const NewsCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class BoardNewsTest : public ::testing::TestWithParam<NewsCase> {};
+class News : public ::testing::TestWithParam<NewsCase> {};
 
-TEST_P(BoardNewsTest, TellsWhatChangedShortFirst) {
+TEST_P(News, TellsShortFirst) {
     EXPECT_EQ(BoardNews(GetParam().before, GetParam().now, GetParam().unheard), GetParam().news);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, BoardNewsTest,
+    Changes, News,
     ::testing::Values(
         NewsCase{"StartUp",
                  BoardFacts{},
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Board("JANE DOE", "", 10, "BCFGHIKSTL", PuzzleOutcome::GameOver, 1),
                  {},
                  ""},
-        NewsCase{"NextPuzzleWithTheSamePhrase",
+        NewsCase{"NextPuzzleSamePhrase",
                  Board("JANE DOE", "", 2, "TS", PuzzleOutcome::Solved, 1, 1),
                  Board("JANE DOE", "", 2, "", {}, 1, 2),
                  {},
@@ -202,13 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                  Board(kPirates, ""),
                  {},
                  "Person. 10 words, 7, 2, 3, 9, 3, 5, 2, 3, 5 and 5 letters. Misses 0 of 10."},
-        NewsCase{"LongTitleHitSameWordsTogether",
+        NewsCase{"LongTitleHitGroupsWords",
                  Board(kPirates, ""),
                  Board(kPirates, "E"),
                  {},
                  "E, 7. Word 1, 5 blanks, E, blank. Words 3, 5 and 8, 2 blanks, E. Word 4, 6 "
                  "blanks, E, 2 blanks, colon. Word 6, 4 blanks, E. Word 10, blank, E, 3 blanks."},
-        NewsCase{"LongTitleSolveSaysTheColonAsAPause",
+        NewsCase{"SolveColonIsAPause",
                  Board(kPirates, "PIRATESOFHCBNUL", 1, "Z"),
                  Board(kPirates, "", 1, "Z", PuzzleOutcome::Solved, 1),
                  {},
@@ -225,12 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "Solved, WALLACE and GROMIT. Correct phrases 1."},
         // A quick run: the lines before may have been cut short by the keys that followed.
-        NewsCase{"BurstMissAfterAnUnheardMiss",
+        NewsCase{"BurstMissAfterUnheardMiss",
                  Board("JANE DOE", "J", 1, "B"),
                  Board("JANE DOE", "J", 2, "BC"),
                  {true, "B"},
                  "B and C, not in the phrase. Misses 2 of 10, head."},
-        NewsCase{"BurstHitCarriesTheUnheardMisses",
+        NewsCase{"BurstHitSaysUnheardMisses",
                  Board("JANE DOE", "", 2, "BC"),
                  Board("JANE DOE", "N", 2, "BC"),
                  {true, "BC"},
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Board("JANE DOE", "EN"),
                  {true, ""},
                  "N, 1. Word 1, 2 blanks, N, E."},
-        NewsCase{"BurstSolveNamesTheUnheardMiss",
+        NewsCase{"BurstSolveSaysUnheardMiss",
                  Board("JANE DOE", "JANED", 1, "B"),
                  Board("JANE DOE", "", 1, "B", PuzzleOutcome::Solved, 1),
                  {true, "B"},
@@ -305,7 +305,7 @@ struct CountCase {
 
 class SpokenWordCountTest : public ::testing::TestWithParam<CountCase> {};
 
-TEST_P(SpokenWordCountTest, CountsWordsAsTheEngineSaysThem) {
+TEST_P(SpokenWordCountTest, CountsAsTheEngineSaysThem) {
     EXPECT_EQ(SpokenWordCount(GetParam().text), GetParam().words) << GetParam().text;
 }
 
@@ -326,7 +326,7 @@ TEST(BoardWordsTest, AMissIsHeardOnceItsLetterHasBeenSaid) {
 
 // Through the game: after MADRID is solved with the misses E, F, N, O, those letters are
 // playable again, and hits with them on JOHNNY BRAVO are no misses.
-TEST(BoardFactsTest, TheMissesAreThisPhrasesWhileTheCountCarriesOver) {
+TEST(BoardFactsTest, MissesArePerPhraseButTheCountCarries) {
     GameHarness h;
     h.Start({{"Place", "Madrid"}, {"Person", "Johnny Bravo"}});
     h.Guess("EFNOMADRI");

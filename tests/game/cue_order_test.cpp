@@ -22,7 +22,7 @@ void PrintTo(const CueCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CueOrderTest : public testing::TestWithParam<CueCase> {
+class CueOrder : public testing::TestWithParam<CueCase> {
   protected:
     CallLog Run(bool soundsOn) {
         h_.Start(GetParam().script);
@@ -34,24 +34,24 @@ class CueOrderTest : public testing::TestWithParam<CueCase> {
     GameHarness h_;
 };
 
-TEST_P(CueOrderTest, WithSoundsOnEachCuePlaysInItsPlace) {
+TEST_P(CueOrder, SoundsOn) {
     EXPECT_EQ(Run(true), GetParam().withSounds);
 }
 
-TEST_P(CueOrderTest, WithSoundsOffNoCuePlaysAndTheRestKeepsItsOrder) {
+TEST_P(CueOrder, SoundsOffNoCue) {
     const CallLog calls = Run(false);
     EXPECT_EQ(calls, Without(GetParam().withSounds, "PlayWave("));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Guesses, CueOrderTest,
+    Guess, CueOrder,
     testing::Values(
-        CueCase{"MissPlaysBeforeItsStage",
+        CueCase{"MissBeforeItsStage",
                 {{"Thing", "Ab"}},
                 "",
                 "Z",
                 {kMissCue, "Line(6000,1280,6000,1470)"}},
-        CueCase{"TenthMissPlaysTheMissThenTheFigureCompleteCue",
+        CueCase{"TenthMissThenCompleteCue",
                 {{"Thing", "A"}},
                 "BCDEFGHIJ",
                 "K",
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "SetCategoryColour(DarkRed)", "StartGameOverTimer", "DisableAllLetters",
                         "SetForeColour(DarkRed)", "SetCurrentX(200)", "SetCurrentY(400)",
                         "PrintLine(\"A\")", "SetForeColour(Black)"}})},
-        CueCase{"SolvePlaysAfterTheScoreAndBeforeTheMessage",
+        CueCase{"SolveAfterScoreBeforeBox",
                 {{"Thing", "A"}, {"Thing", "B"}},
                 "",
                 "A",
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "PrintLine(\"C\")", "SetForeColour(Black)"}})}),
     [](const testing::TestParamInfo<CueCase>& info) { return std::string(info.param.name); });
 
-TEST(CueMarkTest, SoundsTurnedOffDuringTheMissCueSilenceTheFigureCompleteCue) {
+TEST(CueMarkTest, SoundsOffInTheMissCueSilenceFigureComplete) {
     GameHarness h;
     h.Start({{"Thing", "A"}});
     h.Guess("BCDEFGHIJ");
@@ -105,7 +105,7 @@ TEST(CueMarkTest, SoundsTurnedOffDuringTheMissCueSilenceTheFigureCompleteCue) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), kFigureCompleteCue), 0);
 }
 
-TEST(CueMarkTest, SoundsTurnedOnWhileEventsArePendingSoundTheFigureCompleteCue) {
+TEST(CueMarkTest, SoundsOnInPendingEventsPlayFigureComplete) {
     GameHarness h;
     h.Start({{"Thing", "A"}});
     h.view.soundsOn = false;

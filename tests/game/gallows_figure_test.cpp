@@ -20,7 +20,7 @@ TEST(PaintPlatformTest, PaintsTheGallowsAtItsPlace) {
 
 class DrawStageTest : public testing::TestWithParam<int> {};
 
-TEST_P(DrawStageTest, DrawsTheStrokesOfItsRowInOrder) {
+TEST_P(DrawStageTest, DrawsItsStrokesInOrder) {
     CallLog log;
     RecordingBoard board(log);
     DrawStage(board, GetParam());
@@ -62,14 +62,14 @@ TEST(FigureDescriptionTest, NamesTheDrawnStagesInOrder) {
         EXPECT_EQ(FigureDescription(parts), words) << parts;
 }
 
-TEST(GameOverTextTest, StartEmptiesTheCategoryLineInDarkRedAndStartsTheTimer) {
+TEST(GameOverText, StartEmptiesDarkRedCategoryAndStartsTimer) {
     RecordingView view;
     StartGameOverText(view);
     EXPECT_EQ(view.calls, (CallLog{"SetCategoryCaption(\"\")", "SetCategoryColour(DarkRed)",
                                    "StartGameOverTimer"}));
 }
 
-TEST(GameOverTextTest, NineTicksSpellGameOverThenStopTheTimer) {
+TEST(GameOverText, NineTicksSpellGameOverThenStopTheTimer) {
     RecordingView view;
     std::int16_t step = 0;
     for (int tick = 0; tick < 9; ++tick)
@@ -83,7 +83,7 @@ TEST(GameOverTextTest, NineTicksSpellGameOverThenStopTheTimer) {
     EXPECT_EQ(step, 9);
 }
 
-TEST(GameOverTextTest, StrayTickAfterTheLastKeepsTheWholeText) {
+TEST(GameOverText, StrayTickAfterTheLastKeepsTheWholeText) {
     RecordingView view;
     std::int16_t step = 9;
     AdvanceGameOverText(view, step);

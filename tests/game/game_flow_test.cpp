@@ -53,7 +53,7 @@ TEST(StartUpTest, RunsItsStepsInOrder) {
     EXPECT_EQ(h.game.Facts().phrase, "UP");
 }
 
-TEST(StartUpTest, SelectsAllCategoriesBeforeReadingTheSoundSetting) {
+TEST(StartUpTest, SelectsAllCategoriesBeforeTheSoundSetting) {
     RecordingView view;
     ScriptedPhraseSource phrases(view.calls);
     phrases.script = {{"Thing", "Cup"}};
@@ -71,7 +71,7 @@ TEST(StartUpTest, SelectsAllCategoriesBeforeReadingTheSoundSetting) {
     EXPECT_EQ(view.calls[1], "SetSoundsOn(false)");
 }
 
-TEST(StartUpTest, CaptionsAreUtf8AndThePhraseIsHeldInCapitals) {
+TEST(StartUpTest, CaptionsInUtf8AndThePhraseHeldInCapitals) {
     GameHarness h;
     h.Start({{"Place", "Caf\xE9 Z\xFCrich"}});
     EXPECT_EQ(h.game.Facts().phrase, "CAF\xC9 Z\xDCRICH");
@@ -79,7 +79,7 @@ TEST(StartUpTest, CaptionsAreUtf8AndThePhraseIsHeldInCapitals) {
     EXPECT_EQ(h.view.categoryCaption, "Place");
 }
 
-TEST(GuessLetterTest, TypicalEventPrintsEveryMatchThenSolvesAndSetsUpTheNext) {
+TEST(GuessLetterTest, PrintsEachMatchThenSolvesAndSetsUpNext) {
     GameHarness h;
     h.Start({{"Person", "See me"}, {"Place", "Big Ben"}});
     EXPECT_EQ(h.Guess("E"), (CallLog{"SetCurrentX(400)", "SetCurrentY(400)", "PrintLine(\"E\")",
@@ -98,7 +98,7 @@ TEST(GuessLetterTest, TypicalEventPrintsEveryMatchThenSolvesAndSetsUpTheNext) {
     EXPECT_EQ(h.game.Facts().phrase, "BIG BEN");
 }
 
-TEST(GuessLetterTest, FirstMissPlaysTheMissCueThenDrawsTheRope) {
+TEST(GuessLetterTest, FirstMissPlaysMissCueThenDrawsTheRope) {
     GameHarness h;
     h.Start({{"Person", "See me"}});
     EXPECT_EQ(h.Guess("Z"), Calls({{kMissCue}, Stages(0, 0)}));
@@ -106,7 +106,7 @@ TEST(GuessLetterTest, FirstMissPlaysTheMissCueThenDrawsTheRope) {
     EXPECT_FALSE(IsOver(h.game));
 }
 
-TEST(GuessLetterTest, TenthMissCompletesTheFigureAndRevealsTheRestInDarkRed) {
+TEST(GuessLetterTest, TenthMissRevealsTheRestInDarkRed) {
     GameHarness h;
     h.Start({{"Person", "Hi hit"}});
     h.Guess("H");
@@ -149,7 +149,7 @@ TEST(GuessLetterTest, TenthMissCompletesTheFigureAndRevealsTheRestInDarkRed) {
     EXPECT_EQ(h.view.board.foreColour, PaletteColour::Black);
 }
 
-TEST(GuessLetterTest, SolveAfterNineMissesRedrawsStagesZeroToEightSilently) {
+TEST(GuessLetterTest, SolveAfterNineMissesRedrawsSilently) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}, {"Thing", "Xy"}});
     h.Guess("CDEFGHIJK");
@@ -183,9 +183,9 @@ void PrintTo(const NoLetterCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PhraseWithoutLettersTest : public testing::TestWithParam<NoLetterCase> {};
+class NoLetters : public testing::TestWithParam<NoLetterCase> {};
 
-TEST_P(PhraseWithoutLettersTest, IsShownWholeAndTheFirstGuessMissesThenSolves) {
+TEST_P(NoLetters, ShownWholeThenMissSolves) {
     GameHarness h;
     h.phrases.script = {{"Movies", GetParam().phrase}, {"Movies", "Up"}};
     ASSERT_TRUE(h.game.StartUp());
@@ -205,7 +205,7 @@ TEST_P(PhraseWithoutLettersTest, IsShownWholeAndTheFirstGuessMissesThenSolves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Phrases, PhraseWithoutLettersTest,
+    Phrases, NoLetters,
     testing::Values(NoLetterCase{"DigitsOnly",
                                  "2001",
                                  {"SetCurrentX(200)", "SetCurrentY(400)", "Print(\"2 \")",
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NoLetterCase{"EmptyPhrase", "", {"SetCurrentX(200)", "SetCurrentY(400)"}}),
     [](const testing::TestParamInfo<NoLetterCase>& info) { return std::string(info.param.name); });
 
-TEST(GuessLetterTest, PhraseWithoutLettersAtTheTenthMissEndsTheGameUnsolved) {
+TEST(GuessLetterTest, NoLetterPhraseEndsUnsolvedAtTenthMiss) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}, {"Movies", "2001"}});
     h.Guess("CDEFGHIJKAB");
@@ -296,9 +296,9 @@ void PrintTo(const RepeatCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class NoPhraseTwiceTest : public testing::TestWithParam<RepeatCase> {};
+class NoPhraseTwice : public testing::TestWithParam<RepeatCase> {};
 
-TEST_P(NoPhraseTwiceTest, PicksAgainUntilThePhraseIsNew) {
+TEST_P(NoPhraseTwice, PicksUntilNew) {
     GameHarness h;
     h.Start({{"Place", GetParam().first},
              {"Place", GetParam().again},
@@ -322,14 +322,13 @@ TEST_P(NoPhraseTwiceTest, PicksAgainUntilThePhraseIsNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Phrases, NoPhraseTwiceTest,
+    Phrases, NoPhraseTwice,
     testing::Values(RepeatCase{"SameRecord", "Big Ben", "Big Ben", "BIG BEN", "BIGEN"},
                     RepeatCase{"OtherLetterCase", "Big Ben", "BIG BEN", "BIG BEN", "BIGEN"},
-                    RepeatCase{"OtherCaseOfAnAccentedLetter", "Caf\xE9", "CAF\xC9", "CAF\xC3\x89",
-                               "CAF"}),
+                    RepeatCase{"AccentedOtherCase", "Caf\xE9", "CAF\xC9", "CAF\xC3\x89", "CAF"}),
     [](const testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
 
-TEST(GameOverTickTest, SpellsGameOverInDarkRedAfterTheTenthMiss) {
+TEST(GameOverTickTest, SpellsGameOverInDarkRedAfterTenthMiss) {
     GameHarness h;
     h.Start({{"Thing", "A"}});
     h.Guess("BCDEFGHIJK");

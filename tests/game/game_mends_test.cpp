@@ -26,7 +26,7 @@ CallLog After(const CallLog& calls, const std::string& marker) {
     return CallLog(found.base(), calls.end());
 }
 
-TEST(PickLoopTest, PicksAmongUnusedPhrasesWhenPlainPicksKeepReturningUsedOnes) {
+TEST(PickLoopTest, PicksAmongUnusedWhenPlainPicksAreUsed) {
     GameHarness h;
     h.phrases.generator = [](std::size_t) { return ScriptedPick{"Thing", "a"}; };
     h.phrases.catalogue = {{"Thing", "a"}, {"Movies", "b"}};
@@ -44,7 +44,7 @@ TEST(PickLoopTest, PicksAmongUnusedPhrasesWhenPlainPicksKeepReturningUsedOnes) {
                 HasSubstr("Every phrase of the chosen categories has been played"));
 }
 
-TEST(PickLoopTest, WhenEveryPhraseWasPlayedSaysSoAndStartsTheHistoryOver) {
+TEST(PickLoopTest, EveryPhrasePlayedSaysSoAndStartsOver) {
     GameHarness h;
     h.phrases.generator = [](std::size_t) { return ScriptedPick{"Thing", "A"}; };
     h.phrases.catalogue = {{"Thing", "A"}, {"Thing", "a"}};
@@ -72,7 +72,7 @@ TEST(PickLoopTest, WhenEveryPhraseWasPlayedSaysSoAndStartsTheHistoryOver) {
 
 // Plain picks keep drawing the phrase just solved; once the history starts over it must not
 // come straight back while the categories hold another.
-TEST(PickLoopTest, AfterTheHistoryStartsOverThePhraseJustPlayedIsNotPickedFirst) {
+TEST(PickLoopTest, JustPlayedIsNotFirstWhenHistoryStartsOver) {
     GameHarness h;
     h.phrases.generator = [](std::size_t) { return ScriptedPick{"Thing", "B"}; };
     h.phrases.catalogue = {{"Thing", "b"}, {"Place", "A"}};
@@ -122,7 +122,7 @@ TEST(PickerErrorTest, AtStartUpIsShownAndStartUpFails) {
     EXPECT_FALSE(h.game.Facts().hasPuzzle);
 }
 
-TEST(PickerErrorTest, AfterASolveLeavesTheFigureAndNoPuzzleToGuess) {
+TEST(PickerErrorTest, AfterASolveLeavesTheFigureAndNoPuzzle) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}, Fails(kMissingFile), {"Place", "Cd"}});
     h.Guess("XY");
@@ -153,7 +153,7 @@ TEST(PickerErrorTest, AfterASolveLeavesTheFigureAndNoPuzzleToGuess) {
     EXPECT_EQ(h.game.WrongCount(), 2);
 }
 
-TEST(PickerErrorTest, ChangingCategoriesTriesAgainWithTheFigureKept) {
+TEST(PickerErrorTest, CategoryChangeRetriesWithTheFigureKept) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}, Fails(kMissingFile), {"Place", "Cd"}});
     h.Guess("XYAB");
@@ -171,7 +171,7 @@ TEST(PickerErrorTest, ChangingCategoriesTriesAgainWithTheFigureKept) {
     EXPECT_EQ(h.game.Facts().correctCount, 1);
 }
 
-TEST(PickerErrorTest, ChangingCategoriesKeepsAPuzzleOnTheBoard) {
+TEST(PickerErrorTest, CategoryChangeKeepsAPuzzleOnTheBoard) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}});
     h.game.CategoriesChanged();
@@ -179,7 +179,7 @@ TEST(PickerErrorTest, ChangingCategoriesKeepsAPuzzleOnTheBoard) {
     EXPECT_EQ(h.game.Facts().phrase, "AB");
 }
 
-TEST(PickerErrorTest, InNewGameIsShownAndTheNextNewGameTriesAgain) {
+TEST(PickerErrorTest, InNewGameIsShownAndTheNextTriesAgain) {
     GameHarness h;
     h.Start({{"Thing", "A"}, Fails(kMissingFile), {"Thing", "B"}});
     h.game.NewGame();
@@ -198,7 +198,7 @@ TEST(PickerErrorTest, InNewGameIsShownAndTheNextNewGameTriesAgain) {
     EXPECT_TRUE(h.view.lettersEnabled);
 }
 
-TEST(GuessWhileApplyingTest, GuessDuringTheSolvedSequenceIsIgnored) {
+TEST(GuessWhileApplying, GuessDuringSolveIsIgnored) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}, {"Thing", "Cd"}});
     h.Guess("A");
@@ -217,7 +217,7 @@ TEST(GuessWhileApplyingTest, GuessDuringTheSolvedSequenceIsIgnored) {
     EXPECT_FALSE(h.game.IsApplyingGuess());
 }
 
-TEST(GuessWhileApplyingTest, GuessDuringTheGameOverSequenceIsIgnored) {
+TEST(GuessWhileApplying, GuessDuringGameOverIsIgnored) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}});
     h.Guess("CDEFGHIJK");
@@ -232,7 +232,7 @@ TEST(GuessWhileApplyingTest, GuessDuringTheGameOverSequenceIsIgnored) {
     EXPECT_EQ(h.game.WrongCount(), 10);
 }
 
-TEST(GuessWhileApplyingTest, GuessAfterTheGameIsOverIsIgnored) {
+TEST(GuessWhileApplying, GuessAfterTheGameIsOverIsIgnored) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}});
     h.Guess("CDEFGHIJKL");
@@ -241,7 +241,7 @@ TEST(GuessWhileApplyingTest, GuessAfterTheGameIsOverIsIgnored) {
     EXPECT_EQ(h.game.WrongCount(), 10);
 }
 
-TEST(GuessWhileApplyingTest, NewGameDuringTheSolvedSequenceRunsAfterTheGuess) {
+TEST(GuessWhileApplying, NewGameDuringSolveRunsAfterTheGuess) {
     GameHarness h;
     h.Start({{"Thing", "A"}, {"Thing", "B"}, {"Thing", "C"}});
     h.view.onProcessPendingEvents = [&] {
@@ -264,7 +264,7 @@ TEST(GuessWhileApplyingTest, NewGameDuringTheSolvedSequenceRunsAfterTheGuess) {
     EXPECT_EQ(h.view.scoreCaption, "");
 }
 
-TEST(GuessWhileApplyingTest, NewGameDuringTheGameOverSequenceStopsTheGameOverText) {
+TEST(GuessWhileApplying, NewGameDuringGameOverStopsItsText) {
     GameHarness h;
     h.Start({{"Thing", "A"}, {"Thing", "B"}});
     h.Guess("CDEFGHIJK");
@@ -277,7 +277,7 @@ TEST(GuessWhileApplyingTest, NewGameDuringTheGameOverSequenceStopsTheGameOverTex
     EXPECT_EQ(h.game.Facts().phrase, "B");
 }
 
-TEST(NewGameTimerTest, NewGameWhileGameOverIsSpelledStopsTheTimer) {
+TEST(NewGameTimerTest, NewGameWhileSpellingStopsTheTimer) {
     GameHarness h;
     h.Start({{"Thing", "A"}, {"Person", "B"}});
     h.Guess("CDEFGHIJKL");

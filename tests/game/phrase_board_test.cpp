@@ -44,7 +44,7 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LayOutPhraseTest : public testing::TestWithParam<LayoutCase> {
+class Layout : public testing::TestWithParam<LayoutCase> {
   protected:
     CallLog log_;
     RecordingBoard board_{log_};
@@ -59,12 +59,12 @@ class LayOutPhraseTest : public testing::TestWithParam<LayoutCase> {
     }
 };
 
-TEST_P(LayOutPhraseTest, PrintsTheCellsAsLines) {
+TEST_P(Layout, PrintsCellsAsLines) {
     LayOut();
     EXPECT_EQ(PrintedLines(board_), GetParam().lines);
 }
 
-TEST_P(LayOutPhraseTest, RevealsExactlySpacesAndNonLetters) {
+TEST_P(Layout, RevealsNonLetters) {
     LayOut();
     const LayoutCase& c = GetParam();
     ASSERT_EQ(cells_.Revealed.size(), c.phrase.size() + 1);
@@ -77,7 +77,7 @@ TEST_P(LayOutPhraseTest, RevealsExactlySpacesAndNonLetters) {
 
 // Each cell is recorded where its text was printed, at cell index position - 1; the expected
 // place follows from the expected lines and the fake font's widths.
-TEST_P(LayOutPhraseTest, RecordsWhereEachCellWent) {
+TEST_P(Layout, RecordsCellPlaces) {
     LayOut();
     const LayoutCase& c = GetParam();
     ASSERT_EQ(cells_.CellX.size(), c.phrase.size() + 1);
@@ -122,21 +122,21 @@ const std::string kFourWords = "_ _ _ _   _ _ _ _   _ _ _ _   _ _ _ _ ";
 const std::string kNearWrap = kWideWord + " " + kWideWord.substr(0, 18) + ".";
 
 INSTANTIATE_TEST_SUITE_P(
-    Phrases, LayOutPhraseTest,
+    Phrases, Layout,
     testing::Values(LayoutCase{"OneLetter", "A", {"_ "}, "-"},
                     LayoutCase{"ItsMe", "IT'S ME", {"_ _ ' _   _ _ "}, "--+-+--"},
                     LayoutCase{"DigitsAndPunctuation", "R2-D2!", {"_ 2 - _ 2 ! "}, "-++-++"},
-                    LayoutCase{"AccentedCapitalIsShown", "CAF\xC9", {"_ _ _ \xC3\x89 "}, "---+"},
+                    LayoutCase{"AccentedCapitalShown", "CAF\xC9", {"_ _ _ \xC3\x89 "}, "---+"},
                     LayoutCase{"TwoSpacesInARow", "AB  CD", {"_ _     _ _ "}, "--++--"},
-                    LayoutCase{"WordWiderThan3900StandsAlone",
+                    LayoutCase{"WideWordStandsAlone",
                                "A " + kWideWord + " B",
                                {"_ ", Blanks(20), "_ "},
                                "-+" + std::string(20, '-') + "+-"},
-                    LayoutCase{"FirstWordWiderThan3900",
+                    LayoutCase{"WideFirstWord",
                                kWideWord + " A",
                                {Blanks(20), "_ "},
                                std::string(20, '-') + "+-"},
-                    LayoutCase{"EmptyWordWrapsOnlyBeyond4100",
+                    LayoutCase{"EmptyWordFitsTo4100",
                                kWideWord + "  A",
                                {Blanks(20), "  _ "},
                                std::string(20, '-') + "++-"},
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    return marks + "-----";
                                }()},
                     LayoutCase{"EmptyPhrase", "", {}, ""},
-                    LayoutCase{"EndingExactlyAt4100Stays",
+                    LayoutCase{"EndingAt4100Stays",
                                kNearWrap,
                                {Blanks(20) + "  " + Blanks(18) + ". "},
                                std::string(20, '-') + "+" + std::string(18, '-') + "+",
@@ -187,7 +187,7 @@ TEST(LayOutPhraseCallsTest, EmptyPhraseOnlySetsThePosition) {
 
 // The next word is measured whole, without the gap; a wrap is a bare line end and a return to
 // the left edge.
-TEST(LayOutPhraseCallsTest, WrapMeasuresTheNextWordThenEndsTheLine) {
+TEST(LayOutPhraseCallsTest, WrapMeasuresNextWordThenEndsLine) {
     CallLog log;
     RecordingBoard board(log);
     PhraseCells cells;
@@ -225,7 +225,7 @@ void PrintTo(const ShowLetterCase& c, std::ostream* os) {
 class ShowLetterTest : public testing::TestWithParam<ShowLetterCase> {};
 
 // "ABCDEFGHIJKLMNOPQRST IJ": the second word stands on the second line.
-TEST_P(ShowLetterTest, PrintsIntoTheCellWithALineEnd) {
+TEST_P(ShowLetterTest, PrintsLineInCell) {
     CallLog log;
     RecordingBoard board(log);
     PhraseCells cells;
@@ -236,25 +236,23 @@ TEST_P(ShowLetterTest, PrintsIntoTheCellWithALineEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Letters, ShowLetterTest,
+    Cells, ShowLetterTest,
     testing::Values(
         ShowLetterCase{
             "FirstCell", 1, 'A', {"SetCurrentX(200)", "SetCurrentY(400)", "PrintLine(\"A\")"}},
         ShowLetterCase{
-            "IStandsFortyTwipsRight",
+            "IFortyTwipsRight",
             9,
             'I',
             {"SetCurrentX(1800)", "SetCurrentY(400)", "SetCurrentX(1840)", "PrintLine(\"I\")"}},
-        ShowLetterCase{"JAtTheCellStart",
-                       10,
-                       'J',
-                       {"SetCurrentX(2000)", "SetCurrentY(400)", "PrintLine(\"J\")"}},
         ShowLetterCase{
-            "IOnTheSecondLine",
+            "JAtCellStart", 10, 'J', {"SetCurrentX(2000)", "SetCurrentY(400)", "PrintLine(\"J\")"}},
+        ShowLetterCase{
+            "IOnSecondLine",
             22,
             'I',
             {"SetCurrentX(200)", "SetCurrentY(760)", "SetCurrentX(240)", "PrintLine(\"I\")"}},
-        ShowLetterCase{"JOnTheSecondLine",
+        ShowLetterCase{"JOnSecondLine",
                        23,
                        'J',
                        {"SetCurrentX(400)", "SetCurrentY(760)", "PrintLine(\"J\")"}}),

@@ -49,7 +49,7 @@ void PrintTo(const CheckCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PlayWaveChecksTest : public testing::TestWithParam<CheckCase> {
+class PlayWaveChecks : public testing::TestWithParam<CheckCase> {
   protected:
     void SetUp() override {
         for (const char* name : {"x.wav", "X.WAV", "x.Wav", "xwav", "x.wave", ".x.wav"}) {
@@ -71,7 +71,7 @@ class PlayWaveChecksTest : public testing::TestWithParam<CheckCase> {
     TempDir dir_;
 };
 
-TEST_P(PlayWaveChecksTest, PlaysOnlyVisibleRegularWaveFiles) {
+TEST_P(PlayWaveChecks, PlaysVisibleWaves) {
     const std::string path = PathOf(GetParam().file);
     RecordingProbe probe;
     RecordingPlayer player;
@@ -85,23 +85,23 @@ TEST_P(PlayWaveChecksTest, PlaysOnlyVisibleRegularWaveFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, PlayWaveChecksTest,
+    Paths, PlayWaveChecks,
     testing::Values(
         CheckCase{"EmptyPath", "", false, false}, CheckCase{"SmallLetters", "x.wav", true, true},
         CheckCase{"Capitals", "X.WAV", true, true}, CheckCase{"MixedCase", "x.Wav", true, true},
         CheckCase{"NoDotBeforeWav", "xwav", true, true},
         CheckCase{"EndsInWave", "x.wave", false, false},
         CheckCase{"TrailingSlash", "x.wav/", false, false},
-        CheckCase{"DirectoryNamedDrawWav", "draw.wav", true, false},
+        CheckCase{"FolderNamedWav", "draw.wav", true, false},
         CheckCase{"MissingFile", "missing.wav", true, false},
         CheckCase{"HiddenFile", ".x.wav", true, false},
-        CheckCase{"VisibleFileInHiddenFolder", ".packs/x.wav", true, true},
+        CheckCase{"InHiddenFolder", ".packs/x.wav", true, true},
         CheckCase{"Fifo", "pipe.wav", true, false}, CheckCase{"LinkToFile", "link.wav", true, true},
         CheckCase{"LinkToDirectory", "folder-link.wav", true, false},
         CheckCase{"NulBeforeWav", std::string("x.wav\0.wav", 10), true, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(PlayWaveChecksTest, ThreeCharactersOrFewerAreComparedWhole) {
+TEST(PlayWaveChecks, ThreeCharactersOrFewerAreComparedWhole) {
     RecordingProbe probe;
     RecordingPlayer player;
     for (const std::string path : {"w", "av", "wa", "wav", "WAV"}) {
@@ -124,7 +124,7 @@ class ThrowingPlayer : public WavePlayer {
     void PlayToEnd(const std::string&) override { throw std::runtime_error("no mixer"); }
 };
 
-TEST(PlayWaveFailureTest, AnErrorWhileLookingForTheFileEndsSilently) {
+TEST(PlayWaveFailureTest, AnErrorFindingTheFileEndsSilently) {
     ThrowingProbe probe;
     RecordingPlayer player;
     EXPECT_NO_THROW(PlayWaveWith("/media/cd/draw.wav", probe, player));
@@ -157,7 +157,7 @@ TEST_F(PlayWaveDummyDriverTest, ReturnsAfterTheCueHasPlayed) {
     EXPECT_GE(elapsed.count(), wave->Seconds() - 0.05);
 }
 
-TEST_F(PlayWaveDummyDriverTest, GarbageAndMissingFilesReturnWithoutPlaying) {
+TEST_F(PlayWaveDummyDriverTest, GarbageOrMissingPlaysNothing) {
     TempDir dir;
     WriteBytes(dir.File("garbage.wav"), std::string(5000, '\x7f'));
     WriteBytes(dir.File("empty.wav"), "");

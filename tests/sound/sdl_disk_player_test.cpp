@@ -103,7 +103,7 @@ TEST_F(DiskPlayerTest, AudioStartsAtTheFirstPlayNotBefore) {
 // A start that fails (here for a driver SDL does not have) is not tried again at later cues:
 // each try would load and probe the audio libraries anew. So even with a working driver back,
 // the player stays silent.
-TEST_F(DiskPlayerTest, AFailedAudioStartIsNotRetriedAtLaterCues) {
+TEST_F(DiskPlayerTest, FailedAudioStartIsNotRetriedAtLaterCues) {
     if (std::getenv(kFreshProcessVariable) == nullptr && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
         // Audio that an earlier test started would not be started again: a process of its own.
         EXPECT_EQ(RerunInFreshProcess(), 0);
@@ -123,7 +123,7 @@ TEST_F(DiskPlayerTest, AFailedAudioStartIsNotRetriedAtLaterCues) {
 }
 
 // SDL's disk driver reads its settings at each open, so a scoped setting holds for one play.
-TEST_F(DiskPlayerTest, AfterADriverStallTheNextCueTriesAFreshDevice) {
+TEST_F(DiskPlayerTest, AfterAStallTheNextCueTriesAFreshDevice) {
     TempDir dir;
     const std::string cue = CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss);
     const std::optional<WaveFile> wave = ReadWaveFile(cue);
@@ -148,7 +148,7 @@ TEST_F(DiskPlayerTest, AfterADriverStallTheNextCueTriesAFreshDevice) {
     ExpectPlayedExactly(*wave, '\0');
 }
 
-TEST_F(DiskPlayerTest, PlayingLeavesSigintAndSigtermToEndTheProgram) {
+TEST_F(DiskPlayerTest, PlayingInstallsNoSigintOrSigtermHandler) {
     SdlWavePlayer player;
     player.PlayToEnd(CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss));
     ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
@@ -159,7 +159,7 @@ TEST_F(DiskPlayerTest, PlayingLeavesSigintAndSigtermToEndTheProgram) {
     }
 }
 
-TEST_F(DiskPlayerTest, AFifoOrFolderInTheFilesPlaceIsNeitherOpenedNorWaitedFor) {
+TEST_F(DiskPlayerTest, FifoOrFolderIsNeitherOpenedNorWaitedFor) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("pipe.wav").c_str(), 0600), 0);
     std::filesystem::create_directory(dir.File("folder.wav"));
@@ -179,9 +179,9 @@ void PrintTo(const CueCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DiskCueTest : public DiskPlayerTest, public testing::WithParamInterface<CueCase> {};
+class DiskCue : public DiskPlayerTest, public testing::WithParamInterface<CueCase> {};
 
-TEST_P(DiskCueTest, PlayWaveSendsEverySampleAndReturnsWhenTheSoundHasEnded) {
+TEST_P(DiskCue, SendsAllSamplesThenReturns) {
     const std::string path = CuePath(SCAFFLE_PROGRAM_DIR, GetParam().cue);
     const std::optional<WaveFile> wave = ReadWaveFile(path);
     ASSERT_TRUE(wave.has_value()) << path;
@@ -194,7 +194,7 @@ TEST_P(DiskCueTest, PlayWaveSendsEverySampleAndReturnsWhenTheSoundHasEnded) {
     EXPECT_GE(elapsed, wave->Seconds() - kTimingTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cues, DiskCueTest,
+INSTANTIATE_TEST_SUITE_P(Cues, DiskCue,
                          testing::Values(CueCase{"Miss", Cue::Miss}, CueCase{"Solved", Cue::Solved},
                                          CueCase{"FigureComplete", Cue::FigureComplete}),
                          [](const auto& info) { return info.param.name; });
@@ -222,9 +222,9 @@ std::string PatternFor(const FormatCase& c) {
     return data;
 }
 
-class DiskFormatTest : public DiskPlayerTest, public testing::WithParamInterface<FormatCase> {};
+class DiskFormat : public DiskPlayerTest, public testing::WithParamInterface<FormatCase> {};
 
-TEST_P(DiskFormatTest, TheDevicePlaysTheFileInItsOwnFormat) {
+TEST_P(DiskFormat, PlaysUnchanged) {
     const FormatCase& c = GetParam();
     TempDir dir;
     const std::string path = dir.File("tone.wav");
@@ -241,11 +241,10 @@ TEST_P(DiskFormatTest, TheDevicePlaysTheFileInItsOwnFormat) {
     EXPECT_GE(elapsed, wave->Seconds() - kTimingTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DiskFormatTest,
-                         testing::Values(FormatCase{"Unsigned8BitStereo11025", 1, 2, 11025, 8,
-                                                    '\x80'},
-                                         FormatCase{"Signed16BitStereo44100", 1, 2, 44100, 16, 0},
-                                         FormatCase{"Float32BitMono48000", 3, 1, 48000, 32, 0}),
+INSTANTIATE_TEST_SUITE_P(Formats, DiskFormat,
+                         testing::Values(FormatCase{"Unsigned8Stereo11025", 1, 2, 11025, 8, '\x80'},
+                                         FormatCase{"Signed16Stereo44100", 1, 2, 44100, 16, 0},
+                                         FormatCase{"Float32Mono48000", 3, 1, 48000, 32, 0}),
                          [](const auto& info) { return info.param.name; });
 
 struct RefusedCase {
@@ -257,9 +256,9 @@ void PrintTo(const RefusedCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DiskRefusedTest : public DiskPlayerTest, public testing::WithParamInterface<RefusedCase> {};
+class DiskRefused : public DiskPlayerTest, public testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(DiskRefusedTest, AFileSdlCannotReadOpensNoDevice) {
+TEST_P(DiskRefused, OpensNoDevice) {
     TempDir dir;
     const std::string path = dir.File("refused.wav");
     if (GetParam().bytes != "<none>") {
@@ -276,7 +275,7 @@ TEST_P(DiskRefusedTest, AFileSdlCannotReadOpensNoDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, DiskRefusedTest,
+    Files, DiskRefused,
     testing::Values(RefusedCase{"Missing", "<none>"}, RefusedCase{"Empty", ""},
                     RefusedCase{"Garbage", std::string(4096, '\x5a')},
                     RefusedCase{"CutInsideTheHeader", WaveBytes(1, 1, 22050, 16, "").substr(0, 30)},
@@ -300,11 +299,11 @@ void PrintTo(const LengthCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DiskLengthTest : public DiskPlayerTest, public testing::WithParamInterface<LengthCase> {};
+class DiskLength : public DiskPlayerTest, public testing::WithParamInterface<LengthCase> {};
 
 // The decision rests on the declared length alone: a file holding only a fraction of a second
 // is still refused when its header claims more than ten seconds.
-TEST_P(DiskLengthTest, AWaveDeclaringMoreThanTenSecondsIsNotRead) {
+TEST_P(DiskLength, TenSecondsAtMost) {
     const LengthCase& c = GetParam();
     TempDir dir;
     const std::string path = dir.File("long.wav");
@@ -328,15 +327,12 @@ TEST_P(DiskLengthTest, AWaveDeclaringMoreThanTenSecondsIsNotRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lengths, DiskLengthTest,
-    testing::Values(LengthCase{"TenSecondsDeclaredPlaysWhatIsThere", 10000 * kBytesPerMillisecond,
-                               300, 0, true},
-                    LengthCase{"AMillisecondOverTenSecondsIsRefused", 10001 * kBytesPerMillisecond,
-                               300, 0, false},
+    Lengths, DiskLength,
+    testing::Values(LengthCase{"ExactlyTenSeconds", 10000 * kBytesPerMillisecond, 300, 0, true},
+                    LengthCase{"AMillisecondMore", 10001 * kBytesPerMillisecond, 300, 0, false},
                     // 37 hours at 8000 bytes a second, on a file that takes no room on disk.
-                    LengthCase{"OneGibibyteFileIsRefusedFromItsHeader", 1u << 30, 0,
-                               std::uint64_t{1} << 30, false},
-                    LengthCase{"AllOfItDeclaredAsSamplesIsRefused", 0xffffffffu, 300, 0, false}),
+                    LengthCase{"OneGibibyteFile", 1u << 30, 0, std::uint64_t{1} << 30, false},
+                    LengthCase{"LargestDataChunk", 0xffffffffu, 300, 0, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(DiskPlayerTest, AnAbsurdSampleRateIsRefused) {

@@ -70,7 +70,7 @@ TEST_P(SoundFileTest, IsShortSixteenBitMonoAt22050) {
     EXPECT_LT(std::filesystem::file_size(SourcePath()), 100u * 1024u);
 }
 
-TEST_P(SoundFileTest, StartsAndEndsInSilenceWithoutClipping) {
+TEST_P(SoundFileTest, StartsAndEndsSilentUnclipped) {
     const std::optional<WaveFile> wave = ReadWaveFile(SourcePath());
     ASSERT_TRUE(wave.has_value()) << SourcePath();
     const std::size_t count = wave->data.size() / 2;
@@ -112,7 +112,7 @@ TEST_P(SoundFileTest, IsWhatTheGeneratorMakes) {
     }
 }
 
-TEST_P(SoundFileTest, IsCopiedIntoTheProgramDirectory) {
+TEST_P(SoundFileTest, IsCopiedToTheProgramDirectory) {
     const std::string copy = std::string(SCAFFLE_PROGRAM_DIR) + "/" + GetParam().file;
     EXPECT_TRUE(ReadBytes(copy) == ReadBytes(SourcePath())) << copy;
 }

@@ -23,7 +23,7 @@ std::string MissCue() {
 }
 
 // First in this program, so nothing has played yet.
-TEST(SoundLoadingTest, NothingOfTheAudioStackIsMappedUntilASoundPlays) {
+TEST(SoundLoadingTest, AudioStackIsNotMappedUntilASoundPlays) {
     ASSERT_EQ(MappedAudioLibrary(), "") << "mapped at start-up";
 
     TempDir dir;
@@ -38,7 +38,7 @@ TEST(SoundLoadingTest, NothingOfTheAudioStackIsMappedUntilASoundPlays) {
     EXPECT_NE(MappedFile("libSDL2"), "");
 }
 
-TEST(SoundLoadingTest, TheBuildPlacesTheModuleBesideTheProgram) {
+TEST(SoundLoadingTest, BuildPlacesTheModuleBesideTheProgram) {
     EXPECT_TRUE(std::filesystem::is_regular_file(SdlPlayerModulePath())) << SdlPlayerModulePath();
     ModuleWavePlayer player(SdlPlayerModulePath());
     player.PlayToEnd(MissCue());
@@ -55,9 +55,9 @@ void PrintTo(const ModuleCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class UnloadableModuleTest : public testing::TestWithParam<ModuleCase> {};
+class Unloadable : public testing::TestWithParam<ModuleCase> {};
 
-TEST_P(UnloadableModuleTest, IsSilenceAndIsNotTriedAgain) {
+TEST_P(Unloadable, SilentNotRetried) {
     TempDir dir;
     ModuleWavePlayer player(GetParam().path(dir));
     const auto start = std::chrono::steady_clock::now();
@@ -69,7 +69,7 @@ TEST_P(UnloadableModuleTest, IsSilenceAndIsNotTriedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modules, UnloadableModuleTest,
+    Modules, Unloadable,
     testing::Values(
         ModuleCase{"NoPath", [](const TempDir&) { return std::string(); }},
         ModuleCase{"Missing", [](const TempDir& d) { return d.File("scaffle95-sdl-player.so"); }},
@@ -87,13 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Relative names would be searched for on the library path.
         ModuleCase{"RelativeName", [](const TempDir&) { return std::string("libm.so.6"); }},
         // The real module, named from the working folder: dlopen would load it.
-        ModuleCase{"RelativePathToTheRealModule",
+        ModuleCase{"RelativeRealModule",
                    [](const TempDir&) {
                        return "./" + std::filesystem::relative(SdlPlayerModulePath()).string();
                    }},
         // A real library, already loaded, that has no player to give.
-        ModuleCase{"LibraryWithoutAPlayer",
-                   [](const TempDir&) { return MappedFile("libstdc++"); }}),
+        ModuleCase{"NoPlayerInLibrary", [](const TempDir&) { return MappedFile("libstdc++"); }}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
