@@ -21,7 +21,7 @@ CategoryFlags Only(const Category& selected) {
     return flags;
 }
 
-TEST(CategoryTableTest, EveryCategoryHasAFlagOfItsOwnSelectedAtFirst) {
+TEST(CategoryTableTest, EachHasItsOwnFlagSelectedAtFirst) {
     for (const Category& category : kCategories) {
         for (const Category& other : kCategories) {
             if (&other != &category) {
@@ -32,7 +32,7 @@ TEST(CategoryTableTest, EveryCategoryHasAFlagOfItsOwnSelectedAtFirst) {
     }
 }
 
-TEST(CategoryTableTest, EveryCategoryIsFoundByItsNameAndPickedByItsFlagAlone) {
+TEST(CategoryTableTest, FoundByNameAndPickedByItsFlagAlone) {
     for (const Category& category : kCategories) {
         EXPECT_EQ(FindCategory(category.name), &category) << category.name;
         const CategoryFlags only = Only(category);

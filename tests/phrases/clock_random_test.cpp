@@ -18,7 +18,7 @@ TEST(UnitSingleTest, SpansFromZeroInStepsOfTwoToTheMinus24) {
     EXPECT_EQ(UnitSingle(0x100u), 0x1p-24f);
 }
 
-TEST(ClockRandomTest, SeededValuesLieInTheUnitIntervalAndVary) {
+TEST(ClockRandomTest, SeededValuesLieInUnitIntervalAndVary) {
     ClockRandom random;
     random.SeedFromClock();
     std::set<float> values;

@@ -64,7 +64,7 @@ void PrintTo(const StripCase& c, std::ostream* os) {
 
 class StripSpacesTest : public testing::TestWithParam<StripCase> {};
 
-TEST_P(StripSpacesTest, OnlySpacesAreStripped) {
+TEST_P(StripSpacesTest, OnlySpacesGo) {
     EXPECT_EQ(StripSpaces(GetParam().stored), GetParam().stripped);
 }
 
@@ -87,7 +87,7 @@ TEST(PhraseRecordTest, TextFillsBytes0To99FollowedBySpaces) {
     EXPECT_THROW(PhraseRecord{std::string(101, 'a')}.Serialize(), std::length_error);
 }
 
-TEST(PadFieldTest, FillsWithSpacesUpToTheWidthAndRefusesLongerText) {
+TEST(PadFieldTest, SpacesFillTheWidthAndLongerTextIsRefused) {
     EXPECT_EQ(PadField("On", 5), "On   ");
     EXPECT_EQ(PadField("", 3), "   ");
     EXPECT_EQ(PadField("Place", 5), "Place");

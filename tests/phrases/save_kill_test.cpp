@@ -83,7 +83,7 @@ void SpinFor(Clock::duration wait) {
     }
 }
 
-TEST(SaveKillTest, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveClearsUp) {
+TEST(SaveKillTest, OldOrNewFileStaysAndNextSaveClearsUp) {
     TempDir dir;
     const DataPaths paths(dir.Path());
     WriteBytes(paths.CategoryFile(),

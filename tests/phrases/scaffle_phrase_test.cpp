@@ -66,9 +66,9 @@ void PrintTo(const RecordNumberCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RecordNumberTest : public PickTest, public testing::WithParamInterface<RecordNumberCase> {};
+class RecordNumber : public PickTest, public testing::WithParamInterface<RecordNumberCase> {};
 
-TEST_P(RecordNumberTest, DrawSelectsTheRecordOfTheFileLengthTimesR) {
+TEST_P(RecordNumber, IsLengthTimesR) {
     const RecordNumberCase& c = GetParam();
     std::string bytes;
     for (int n = 1; n <= c.wholeRecords + 1; ++n)
@@ -84,29 +84,28 @@ TEST_P(RecordNumberTest, DrawSelectsTheRecordOfTheFileLengthTimesR) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Draws, RecordNumberTest,
-    testing::Values(
-        RecordNumberCase{"TwoRecordsRJustBelowHalf", 2, 0, 0.4999f, 1},
-        // The largest single below k/N: N * r + 1 rounds up to k + 1 in single precision.
-        RecordNumberCase{"TwoRecordsRLargestBelowHalf", 2, 0, 0.49999997f, 1},
-        RecordNumberCase{"ThreeRecordsRLargestBelowTwoThirds", 3, 0, 0.666666627f, 2},
-        RecordNumberCase{"SevenRecordsRLargestBelowFourSevenths", 7, 0, 0.571428537f, 4},
-        RecordNumberCase{"TenRecordsRLargestBelowNineTenths", 10, 0, 0.899999976f, 9},
-        RecordNumberCase{"ThousandRecordsRLargestBelowEightThousandths", 1000, 0, 0.00799999945f,
-                         8},
-        RecordNumberCase{"TwoRecordsRHalf", 2, 0, 0.5f, 2},
-        RecordNumberCase{"TwoRecordsRZero", 2, 0, 0.0f, 1},
-        // r just below 1 still reads the last record.
-        RecordNumberCase{"TwoRecordsRoundingPastTheEndIsClamped", 2, 0, kLargestBelowOne, 2},
-        RecordNumberCase{"PartialRecordBelowItsShare", 1, 10, 0.94f, 1},
-        // 100 of 190 bytes hold Category and PhraseFile; Setting reads as spaces.
-        RecordNumberCase{"PartialRecordReadsPaddedWithSpaces", 1, 100, 0.99f, 2},
-        // Only the first 32767 records count: 32767 * r + 1.
-        RecordNumberCase{"FortyThousandRecordsHalfOfTheFirst32767", 40000, 0, 0.5f, 16384},
-        RecordNumberCase{"FortyThousandRecordsReachRecord32767", 40000, 0, 0.99999f, 32767}),
+    Draws, RecordNumber,
+    testing::Values(RecordNumberCase{"TwoJustBelowHalf", 2, 0, 0.4999f, 1},
+                    // r at the top of record k's share, the largest single below k/N: N * r + 1
+                    // rounds up to k + 1 in single precision.
+                    RecordNumberCase{"TwoTopOfFirst", 2, 0, 0.49999997f, 1},
+                    RecordNumberCase{"ThreeTopOfSecond", 3, 0, 0.666666627f, 2},
+                    RecordNumberCase{"SevenTopOfFourth", 7, 0, 0.571428537f, 4},
+                    RecordNumberCase{"TenTopOfNinth", 10, 0, 0.899999976f, 9},
+                    RecordNumberCase{"ThousandTopOfEighth", 1000, 0, 0.00799999945f, 8},
+                    RecordNumberCase{"TwoAtHalf", 2, 0, 0.5f, 2},
+                    RecordNumberCase{"TwoAtZero", 2, 0, 0.0f, 1},
+                    // r just below 1 still reads the last record.
+                    RecordNumberCase{"TwoPastTheEndClamped", 2, 0, kLargestBelowOne, 2},
+                    RecordNumberCase{"PartialBelowItsShare", 1, 10, 0.94f, 1},
+                    // 100 of 190 bytes hold Category and PhraseFile; Setting reads as spaces.
+                    RecordNumberCase{"PartialReadsPadded", 1, 100, 0.99f, 2},
+                    // Only the first 32767 records count: 32767 * r + 1.
+                    RecordNumberCase{"HalfOfTheFirst32767", 40000, 0, 0.5f, 16384},
+                    RecordNumberCase{"NoFurtherThan32767", 40000, 0, 0.99999f, 32767}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(PickTest, TwoHundredByteFileWithRAtLeast095DrawsThePartialRecord2) {
+TEST_F(PickTest, RAtLeast095DrawsPartialRecord2Of200Bytes) {
     // Record 2 keeps only 10 bytes, "Person" and four spaces: it is accepted but names no
     // phrase file.
     std::string bytes = CategoryRecord{"Person", "p.sfp", ""}.Serialize() +
@@ -134,9 +133,9 @@ void PrintTo(const AcceptCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AcceptanceTest : public PickTest, public testing::WithParamInterface<AcceptCase> {};
+class Acceptance : public PickTest, public testing::WithParamInterface<AcceptCase> {};
 
-TEST_P(AcceptanceTest, OnlyTheExactStrippedNameWithItsFlagAtOneIsAccepted) {
+TEST_P(Acceptance, ExactNameWithFlagOne) {
     const AcceptCase& c = GetParam();
     WriteCategories({{c.storedCategory, "only.sfp", ""}});
     WritePhrases("only.sfp", {"The Phrase"});
@@ -163,14 +162,14 @@ CategoryFlags AllBut(std::int16_t CategoryFlags::*flag, std::int16_t value) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, AcceptanceTest,
+    Names, Acceptance,
     testing::Values(
         AcceptCase{"Person", "Person", kAll, "Person"}, AcceptCase{"Thing", "Thing", kAll, "Thing"},
         AcceptCase{"Place", "Place", kAll, "Place"}, AcceptCase{"Movies", "Movies", kAll, "Movies"},
         AcceptCase{"TVShows", "T.V. Shows", kAll, "T.V. Shows"},
-        AcceptCase{"PlaceAfterLeadingSpaces", "   Place", kAll, "Place"},
-        AcceptCase{"CaptionThings", "Things", kAll, std::nullopt},
-        AcceptCase{"CaptionTelevisionShows", "Television Shows", kAll, std::nullopt},
+        AcceptCase{"PlaceAfterSpaces", "   Place", kAll, "Place"},
+        AcceptCase{"CaptionOfThing", "Things", kAll, std::nullopt},
+        AcceptCase{"CaptionOfTVShows", "Television Shows", kAll, std::nullopt},
         AcceptCase{"OtherLetterCase", "person", kAll, std::nullopt},
         AcceptCase{"ExtraCharacter", "Person.", kAll, std::nullopt},
         AcceptCase{"TabStays", "\tPerson", kAll, std::nullopt},
@@ -180,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{"FlagMinusOne", "T.V. Shows", AllBut(&CategoryFlags::CatTV, -1), std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(PickTest, OnlyTheSelectedRecordIsTakenWithOneDrawPerRecordTriedAndOneForThePhrase) {
+TEST_F(PickTest, TakesTheSelectedRecordOneDrawPerRecordTried) {
     WriteCategories(
         {{"Person", "person.sfp", "On"}, {"Movies", "movies.sfp", ""}, {"Thing", "thing.sfp", ""}});
     WritePhrases("person.sfp", {"Elvis"});
@@ -238,23 +237,22 @@ void PrintTo(const PhraseTextCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PhraseTextTest : public PickTest, public testing::WithParamInterface<PhraseTextCase> {};
+class PhraseText : public PickTest, public testing::WithParamInterface<PhraseTextCase> {};
 
-TEST_P(PhraseTextTest, PhraseIsTheStoredRecordStrippedOfSpacesOnly) {
+TEST_P(PhraseText, OnlySpacesGo) {
     WriteCategories({{"Place", "place.sfp", ""}});
     WriteBytes(dir_.File("place.sfp"), PadField(GetParam().stored, PhraseRecord::kLength));
     EXPECT_EQ(Pick({0.0f, 0.0f})->GetPhrase(), GetParam().phrase);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, PhraseTextTest,
-    testing::Values(PhraseTextCase{"HundredSpacesGiveTheEmptyPhrase", "", ""},
-                    PhraseTextCase{"LeadingSpacesStrippedInnerKept", "   Gone  With The Wind",
-                                   "Gone  With The Wind"},
-                    PhraseTextCase{"TabStays", "\tStar Wars", "\tStar Wars"},
-                    PhraseTextCase{"BytesAsStored", "Caf\xE9 de Flore", "Caf\xE9 de Flore"},
-                    PhraseTextCase{"FullHundredCharacters", std::string(100, 'A'),
-                                   std::string(100, 'A')}),
+    Records, PhraseText,
+    testing::Values(
+        PhraseTextCase{"HundredSpacesAreEmpty", "", ""},
+        PhraseTextCase{"LeadingGoneInnerKept", "   Gone  With The Wind", "Gone  With The Wind"},
+        PhraseTextCase{"TabStays", "\tStar Wars", "\tStar Wars"},
+        PhraseTextCase{"BytesAsStored", "Caf\xE9 de Flore", "Caf\xE9 de Flore"},
+        PhraseTextCase{"FullHundredCharacters", std::string(100, 'A'), std::string(100, 'A')}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PickTest, OneRecordPhraseFileAlwaysYieldsItsPhrase) {
@@ -283,9 +281,9 @@ void PrintTo(const CategoryFileCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CategoryFileTest : public PickTest, public testing::WithParamInterface<CategoryFileCase> {};
+class CategoryFile : public PickTest, public testing::WithParamInterface<CategoryFileCase> {};
 
-TEST_P(CategoryFileTest, UnusableCategoryFileIsReportedAndNothingIsCreated) {
+TEST_P(CategoryFile, ReportedAndNothingIsCreated) {
     const CategoryFileCase& c = GetParam();
     if (c.folder)
         std::filesystem::create_directory(dir_.File("sfcat.sfc"));
@@ -299,13 +297,13 @@ TEST_P(CategoryFileTest, UnusableCategoryFileIsReportedAndNothingIsCreated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, CategoryFileTest,
+    Files, CategoryFile,
     testing::Values(CategoryFileCase{"Missing", std::nullopt, false, "is missing"},
                     CategoryFileCase{"Empty", "", false, "is empty"},
                     CategoryFileCase{"Folder", std::nullopt, true, "is a folder, not a file"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(PickTest, NoRecordOfASelectedCategoryEndsWithAnErrorNamingTheSelection) {
+TEST_F(PickTest, NoSelectedRecordIsAnErrorNamingTheSelection) {
     WriteCategories({{"Thing", "thing.sfp", ""}, {"Person", "person.sfp", ""}});
     WritePhrases("thing.sfp", {"Toaster"});
     flags_ = {.CatPerson = 0, .CatThing = 0, .CatPlace = 0, .CatMovie = 1, .CatTV = 1};
@@ -333,9 +331,9 @@ void PrintTo(const FallbackCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FallbackTest : public PickTest, public testing::WithParamInterface<FallbackCase> {};
+class Fallback : public PickTest, public testing::WithParamInterface<FallbackCase> {};
 
-TEST_P(FallbackTest, ValidFileStillPicksAfterUnluckyDraws) {
+TEST_P(Fallback, PicksAfterBadLuck) {
     std::string bytes = CategoryFileBytes(
         {{"Nothing", "none.sfp", ""}, {"Person", "person.sfp", ""}, {"Movies", "m.sfp", ""}});
     bytes.resize(2 * CategoryRecord::kLength + 95);
@@ -351,7 +349,7 @@ TEST_P(FallbackTest, ValidFileStillPicksAfterUnluckyDraws) {
     EXPECT_EQ(random_.Drawn(), 1002u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Odds, FallbackTest,
+INSTANTIATE_TEST_SUITE_P(Odds, Fallback,
                          testing::Values(FallbackCase{"FirstOfTheWhole", 0.0f, "Person"},
                                          FallbackCase{"WholeBelowTwoThirds", 0.66f, "Person"},
                                          FallbackCase{"PartialAboveTwoThirds", 0.67f, "Movies"},
@@ -369,16 +367,16 @@ void PrintTo(const UnsafeNameCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class UnsafePhraseFileTest : public PickTest, public testing::WithParamInterface<UnsafeNameCase> {};
+class UnsafeFileName : public PickTest, public testing::WithParamInterface<UnsafeNameCase> {};
 
-TEST_P(UnsafePhraseFileTest, UnsafeNameIsAnErrorNamingTheRecord) {
+TEST_P(UnsafeFileName, ErrorNamesTheRecord) {
     WriteCategories({{"Thing", "thing.sfp", ""}, {"Person", GetParam().phraseFile, ""}});
     const std::string message = PickError({0.5f});
     EXPECT_THAT(message, HasSubstr("Record 2 of the category file " + dir_.File("sfcat.sfc")));
     EXPECT_THAT(message, HasSubstr("\"" + GetParam().phraseFile + "\""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, UnsafePhraseFileTest,
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeFileName,
                          testing::Values(UnsafeNameCase{"Parent", "../x"},
                                          UnsafeNameCase{"Absolute", "/etc/passwd"},
                                          UnsafeNameCase{"WindowsParent", "..\\x"},
@@ -388,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Names, UnsafePhraseFileTest,
 
 // A NUL would cut the message before its reason, and a line break would split it: both are
 // shown as \xNN.
-TEST_F(PickTest, ControlBytesInANameAreShownEscapedAndTheReasonFollows) {
+TEST_F(PickTest, NameControlBytesAreEscapedAndTheReasonFollows) {
     WriteCategories({{"Person", std::string("bad\0name\r\n.sfp", 14), ""}});
     EXPECT_EQ(PickError({0.0f}),
               "Record 1 of the category file " + dir_.File("sfcat.sfc") +
@@ -413,9 +411,9 @@ void PrintTo(const PhraseFileCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PhraseFileTest : public PickTest, public testing::WithParamInterface<PhraseFileCase> {};
+class PhraseFile : public PickTest, public testing::WithParamInterface<PhraseFileCase> {};
 
-TEST_P(PhraseFileTest, UnusablePhraseFileIsReportedWithItsRecordAndNotCreated) {
+TEST_P(PhraseFile, ReportedWithRecordNotCreated) {
     const PhraseFileCase& c = GetParam();
     WriteCategories({{"Thing", "thing.sfp", ""}, {"Person", "person.sfp", ""}});
     if (c.folder)
@@ -431,7 +429,7 @@ TEST_P(PhraseFileTest, UnusablePhraseFileIsReportedWithItsRecordAndNotCreated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, PhraseFileTest,
+    Files, PhraseFile,
     testing::Values(PhraseFileCase{"Missing", std::nullopt, false, "is missing"},
                     PhraseFileCase{"Empty", "", false, "is empty"},
                     PhraseFileCase{"Folder", std::nullopt, true, "is a folder, not a file"}),
@@ -467,9 +465,9 @@ void PrintTo(const ExceptCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ExceptTest : public PickTest, public testing::WithParamInterface<ExceptCase> {};
+class ExceptPick : public PickTest, public testing::WithParamInterface<ExceptCase> {};
 
-TEST_P(ExceptTest, RemainingPhrasesKeepThePlainOddsWithOneDraw) {
+TEST_P(ExceptPick, KeepsPlainOddsInOneDraw) {
     WriteCategories({{"Person", "person.sfp", ""}, {"Movies", "movies.sfp", ""}});
     WritePhrases("person.sfp", {"A", "B"});
     WritePhrases("movies.sfp", {"D"});
@@ -481,7 +479,7 @@ TEST_P(ExceptTest, RemainingPhrasesKeepThePlainOddsWithOneDraw) {
     EXPECT_EQ(random_.Drawn(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Odds, ExceptTest,
+INSTANTIATE_TEST_SUITE_P(Odds, ExceptPick,
                          testing::Values(ExceptCase{"Bottom", 0.0f, "A"},
                                          ExceptCase{"BelowOneThird", 0.33f, "A"},
                                          ExceptCase{"AboveOneThird", 0.34f, "D"},
@@ -503,7 +501,7 @@ TEST_F(PickTest, ExceptPickLandsOnTheOnlyRemainingPhrase) {
     }
 }
 
-TEST_F(PickTest, ExceptPickCountsAPartialPhraseRecordByItsBytes) {
+TEST_F(PickTest, ExceptPickCountsAPartialRecordByItsBytes) {
     WriteCategories({{"Thing", "thing.sfp", ""}});
     std::string bytes = PhraseFileBytes({"Whole", "Half"});
     bytes.resize(150);
@@ -519,7 +517,7 @@ TEST_F(PickTest, ExceptPickCountsAPartialPhraseRecordByItsBytes) {
     EXPECT_EQ(phrase->GetPhrase(), "Half");
 }
 
-TEST_F(PickTest, ExceptPickWithEveryPhraseUnwantedReturnsFalseAndKeepsTheLastPick) {
+TEST_F(PickTest, ExceptAllUnwantedReturnsFalseAndKeepsLastPick) {
     WriteCategories({{"Person", "person.sfp", ""}, {"Movies", "movies.sfp", ""}});
     WritePhrases("person.sfp", {"Elvis"});
     WritePhrases("movies.sfp", {"Casablanca"});
@@ -559,7 +557,7 @@ TEST_F(PickTest, RecordsPastTheFirst32767AreNeverAccepted) {
                 HasSubstr("has no record of the selected categories"));
 }
 
-TEST_F(PickTest, SparseFortyGibibyteCategoryFileIsScannedOnlyThroughItsFirstRecords) {
+TEST_F(PickTest, Sparse40GiBCategoryFileScansOnlyFirstRecords) {
     WriteCategories({{"Person", "person.sfp", ""}});
     std::filesystem::resize_file(dir_.File("sfcat.sfc"), kFortyGibibytes);
     WritePhrases("person.sfp", {"Elvis"});
@@ -572,7 +570,7 @@ TEST_F(PickTest, SparseFortyGibibyteCategoryFileIsScannedOnlyThroughItsFirstReco
     EXPECT_EQ(phrase->GetCategory(), "Person");
 }
 
-TEST_F(PickTest, ExceptPickOnASparseFortyGibibytePhraseFileVisitsOnlyItsFirstRecords) {
+TEST_F(PickTest, ExceptPickOnSparse40GiBPhraseFileVisits32767) {
     WriteCategories({{"Person", "person.sfp", ""}});
     WritePhrases("person.sfp", {"Elvis"});
     std::filesystem::resize_file(dir_.File("person.sfp"), kFortyGibibytes);

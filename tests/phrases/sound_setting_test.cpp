@@ -44,9 +44,9 @@ void PrintTo(const LoadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LoadSoundSettingTest : public testing::TestWithParam<LoadCase> {};
+class LoadSetting : public testing::TestWithParam<LoadCase> {};
 
-TEST_P(LoadSoundSettingTest, SettingOfRecord1Decodes) {
+TEST_P(LoadSetting, Record1Decodes) {
     TempDir dir;
     std::string bytes = ThreeRecords("");
     bytes.replace(90, 100, PadField(GetParam().storedSetting, 100));
@@ -55,7 +55,7 @@ TEST_P(LoadSoundSettingTest, SettingOfRecord1Decodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, LoadSoundSettingTest,
+    Stored, LoadSetting,
     testing::Values(LoadCase{"HundredSpacesIsOn", "", true}, LoadCase{"OnIsOn", "On", true},
                     LoadCase{"OnAfterSpacesIsOn", "   On", true},
                     LoadCase{"SmallOnIsOff", "on", false}, LoadCase{"CapitalOnIsOff", "ON", false},
@@ -63,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"TabAfterOnIsOff", "On\t", false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(LoadSoundSettingTest, MissingFileGivesOnAndIsNotCreated) {
+TEST(LoadSetting, MissingFileGivesOnAndIsNotCreated) {
     TempDir dir;
     EXPECT_TRUE(LoadSoundSetting(dir.Path()));
     EXPECT_FALSE(std::filesystem::exists(dir.File("sfcat.sfc")));
 }
 
 // What a killed save left behind is no category file, even when the real one is gone.
-TEST(LoadSoundSettingTest, ALeftoverTemporaryFileIsNeverReadAsTheCategoryFile) {
+TEST(LoadSetting, LeftoverTemporaryIsNeverReadAsTheFile) {
     TempDir dir;
     for (const char* leftover : {"sfcat.sfc.tmp-a1B2c3", "sfcat.sfc.saving-a1B2c3"})
         WriteBytes(dir.File(leftover), ThreeRecords("Off"));
@@ -79,7 +79,7 @@ TEST(LoadSoundSettingTest, ALeftoverTemporaryFileIsNeverReadAsTheCategoryFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("sfcat.sfc")));
 }
 
-TEST(LoadSoundSettingTest, EmptyOrShortFileGivesOnAndStaysAsItWas) {
+TEST(LoadSetting, EmptyOrShortFileGivesOnAndStaysAsItWas) {
     TempDir dir;
     for (const std::string& bytes : {std::string(), ThreeRecords("Off").substr(0, 90)}) {
         WriteBytes(dir.File("sfcat.sfc"), bytes);
@@ -99,9 +99,9 @@ void PrintTo(const SaveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SaveSoundSettingTest : public testing::TestWithParam<SaveCase> {};
+class SaveSetting : public testing::TestWithParam<SaveCase> {};
 
-TEST_P(SaveSoundSettingTest, SaveChangesOnlyBytes90To189AndKeepsTheLength) {
+TEST_P(SaveSetting, ChangesOnlyBytes90To189) {
     TempDir dir;
     const std::string before = ThreeRecords(GetParam().storedSetting) + "tail";
     WriteBytes(dir.File("sfcat.sfc"), before);
@@ -117,15 +117,15 @@ TEST_P(SaveSoundSettingTest, SaveChangesOnlyBytes90To189AndKeepsTheLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, SaveSoundSettingTest,
+    Stored, SaveSetting,
     testing::Values(SaveCase{"OnToOff", "On", false, "Off" + std::string(97, ' ')},
                     SaveCase{"OffToOn", "Off", true, "On" + std::string(98, ' ')},
                     SaveCase{"EmptyToOff", "", false, "Off" + std::string(97, ' ')},
-                    SaveCase{"OtherTextToOn", "loud", true, "On" + std::string(98, ' ')},
+                    SaveCase{"OtherToOn", "loud", true, "On" + std::string(98, ' ')},
                     SaveCase{"OnStaysOn", "On", true, "On" + std::string(98, ' ')}),
     [](const auto& info) { return info.param.name; });
 
-TEST(SaveSoundSettingTest, SaveKeepsThePermissionBits) {
+TEST(SaveSetting, KeepsThePermissionBits) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), ThreeRecords("On"));
     ::chmod(dir.File("sfcat.sfc").c_str(), 0640);
@@ -135,7 +135,7 @@ TEST(SaveSoundSettingTest, SaveKeepsThePermissionBits) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
-TEST(SaveSoundSettingTest, SaveThroughALinkChangesTheLinkedFileAndKeepsTheLink) {
+TEST(SaveSetting, ThroughALinkChangesTheTargetAndKeepsIt) {
     TempDir dir;
     WriteBytes(dir.File("real.sfc"), ThreeRecords("On"));
     std::filesystem::create_symlink("real.sfc", dir.File("sfcat.sfc"));
@@ -144,7 +144,7 @@ TEST(SaveSoundSettingTest, SaveThroughALinkChangesTheLinkedFileAndKeepsTheLink) 
     EXPECT_FALSE(LoadSoundSetting(dir.Path()));
 }
 
-TEST(SaveSoundSettingTest, MissingFileIsReportedAndNotCreated) {
+TEST(SaveSetting, MissingFileIsReportedAndNotCreated) {
     TempDir dir;
     EXPECT_EQ(
         SaveSoundSetting(dir.Path(), true),
@@ -152,7 +152,7 @@ TEST(SaveSoundSettingTest, MissingFileIsReportedAndNotCreated) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("sfcat.sfc")));
 }
 
-TEST(SaveSoundSettingTest, FileShorterThanOneRecordIsRefusedAndLeftAsItWas) {
+TEST(SaveSetting, FileUnderOneRecordIsRefusedAndLeftAsItWas) {
     TempDir dir;
     const std::string before = ThreeRecords("On").substr(0, 150);
     WriteBytes(dir.File("sfcat.sfc"), before);
@@ -175,9 +175,9 @@ void PrintTo(const SizeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SaveSizeTest : public testing::TestWithParam<SizeCase> {};
+class SaveSize : public testing::TestWithParam<SizeCase> {};
 
-TEST_P(SaveSizeTest, FileLongerThan32767RecordsIsRefusedAndLeftAsItWas) {
+TEST_P(SaveSize, Over32767RecordsRefused) {
     TempDir dir;
     const std::string path = dir.File("sfcat.sfc");
     WriteBytes(path, ThreeRecords("On"));
@@ -196,14 +196,14 @@ TEST_P(SaveSizeTest, FileLongerThan32767RecordsIsRefusedAndLeftAsItWas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SaveSizeTest,
-                         testing::Values(SizeCase{"Exactly32767Records", 32767 * 190, true},
+INSTANTIATE_TEST_SUITE_P(Sizes, SaveSize,
+                         testing::Values(SizeCase{"Exactly32767", 32767 * 190, true},
                                          SizeCase{"OneByteMore", 32767 * 190 + 1, false},
                                          SizeCase{"FortyGibibytes", std::uintmax_t{40} << 30,
                                                   false}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(SaveSoundSettingTest, FolderInThePlaceOfTheFileIsReported) {
+TEST(SaveSetting, FolderInThePlaceOfTheFileIsReported) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("sfcat.sfc"));
     EXPECT_EQ(SaveSoundSetting(dir.Path(), true), "Could not save the sound setting in " +
@@ -229,7 +229,7 @@ std::string SaveAsUnprivileged(const TempDir& dir, bool soundsOn) {
     });
 }
 
-TEST(SaveSoundSettingTest, ReadOnlyFolderIsReportedAndTheFileLeftWhole) {
+TEST(SaveSetting, ReadOnlyFolderIsReportedAndFileLeftWhole) {
     TempDir dir;
     const std::string before = WriteForUnprivileged(dir);
     ::chmod(dir.Path().c_str(), 0555);
@@ -242,7 +242,7 @@ TEST(SaveSoundSettingTest, ReadOnlyFolderIsReportedAndTheFileLeftWhole) {
 }
 
 // The folder would allow a new file in its place, but the player made this one read-only.
-TEST(SaveSoundSettingTest, ReadOnlyFileIsReportedAndLeftAsItWas) {
+TEST(SaveSetting, ReadOnlyFileIsReportedAndLeftAsItWas) {
     TempDir dir;
     const std::string before = WriteForUnprivileged(dir);
     ::chmod(dir.File("sfcat.sfc").c_str(), 0444);
@@ -257,7 +257,7 @@ TEST(SaveSoundSettingTest, ReadOnlyFileIsReportedAndLeftAsItWas) {
 }
 
 // A file size limit below the file's length makes the write fail midway, even for root.
-TEST(SaveSoundSettingTest, FailedWriteLeavesTheFileWholeAndNoTemporaryFile) {
+TEST(SaveSetting, FailedWriteLeavesFileWholeAndNoTemporary) {
     TempDir dir;
     const std::string before = ThreeRecords("On");
     WriteBytes(dir.File("sfcat.sfc"), before);
@@ -280,7 +280,7 @@ TEST(SaveSoundSettingTest, FailedWriteLeavesTheFileWholeAndNoTemporaryFile) {
 }
 
 // The program directory's category file stays as shipped; the player's copy takes the setting.
-TEST(SaveSoundSettingTest, LayeredSaveCopiesTheShippedFileIntoANewPrivateFolder) {
+TEST(SaveSetting, LayeredCopiesShippedFileToNewPrivateFolder) {
     TempDir program;
     TempDir base;
     const std::string shipped = ThreeRecords("On");
@@ -305,7 +305,7 @@ TEST(SaveSoundSettingTest, LayeredSaveCopiesTheShippedFileIntoANewPrivateFolder)
 
 // A program folder its owner may write but not list cannot be locked, so the setting goes to
 // the player's own folder; the next start reads it there.
-TEST(SaveSoundSettingTest, ProgramFolderThatMayNotBeListedIsSavedInThePlayersFolder) {
+TEST(SaveSetting, UnlistableProgramFolderSavesInThePlayers) {
     TempDir program;
     TempDir base;
     const std::string shipped = ThreeRecords("On");
@@ -332,7 +332,7 @@ TEST(SaveSoundSettingTest, ProgramFolderThatMayNotBeListedIsSavedInThePlayersFol
 }
 
 // "Off" already stored in the program directory still makes the player's own copy.
-TEST(SaveSoundSettingTest, LayeredSaveOfAnUnchangedSettingStillMakesThePlayersCopy) {
+TEST(SaveSetting, LayeredUnchangedStillMakesThePlayersCopy) {
     TempDir program;
     TempDir player;
     WriteBytes(program.File("sfcat.sfc"), ThreeRecords("Off"));
@@ -340,7 +340,7 @@ TEST(SaveSoundSettingTest, LayeredSaveOfAnUnchangedSettingStillMakesThePlayersCo
     EXPECT_EQ(ReadBytes(player.File("sfcat.sfc")), ThreeRecords("Off"));
 }
 
-TEST(SaveSoundSettingTest, LayeredSaveWithoutAShippedFileIsReportedAndMakesNothing) {
+TEST(SaveSetting, LayeredNoShippedFileIsReportedMakesNothing) {
     TempDir program;
     TempDir player;
     const auto failure = SaveSoundSetting(DataPaths(program.Path(), player.Path()), false);
@@ -351,7 +351,7 @@ TEST(SaveSoundSettingTest, LayeredSaveWithoutAShippedFileIsReportedAndMakesNothi
     EXPECT_TRUE(player.Names().empty());
 }
 
-TEST(SaveSoundSettingTest, LayeredSaveWhereTheFolderCannotBeMadeIsReported) {
+TEST(SaveSetting, LayeredFolderThatCannotBeMadeIsReported) {
     TempDir program;
     TempDir base;
     WriteBytes(program.File("sfcat.sfc"), ThreeRecords("On"));
@@ -364,7 +364,7 @@ TEST(SaveSoundSettingTest, LayeredSaveWhereTheFolderCannotBeMadeIsReported) {
 
 // An installed copy run where no per-player folder is known (no absolute HOME): the save says
 // why and the installed file stays as it is, even for root, who could write it.
-TEST(SaveSoundSettingTest, InstalledCopyWithoutAPlayersFolderSaysWhyAndWritesNothing) {
+TEST(SaveSetting, InstalledNoOwnFolderSaysWhyWritesNothing) {
     TempDir program;
     const std::string shipped = ThreeRecords("On");
     WriteBytes(program.File("sfcat.sfc"), shipped);
@@ -381,7 +381,7 @@ TEST(SaveSoundSettingTest, InstalledCopyWithoutAPlayersFolderSaysWhyAndWritesNot
 
 // Root saving a player's file (File > Exit of a game started with sudo) leaves it the player's,
 // with its mode, so the player's next start can still read and save it.
-TEST(SaveSoundSettingTest, SaveKeepsTheOwnerGroupAndMode) {
+TEST(SaveSetting, KeepsTheOwnerGroupAndMode) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), ThreeRecords("On"));
     Unprivileged::Own(dir.File("sfcat.sfc"));
@@ -401,7 +401,7 @@ TEST(SaveSoundSettingTest, SaveKeepsTheOwnerGroupAndMode) {
 
 // A file others may write, but that belongs to someone else: a new file in its place would be
 // the saver's, so nothing is replaced.
-TEST(SaveSoundSettingTest, FileOfAnotherUserIsNotTakenFromThem) {
+TEST(SaveSetting, FileOfAnotherUserIsNotTakenFromThem) {
     if (!Unprivileged::Drops())
         GTEST_SKIP() << "only root can make a file of another user; as root it runs as nobody";
     TempDir dir;
@@ -448,9 +448,9 @@ std::map<std::string, std::string> FilesIn(const TempDir& dir) {
     return files;
 }
 
-class SaveTargetChangeTest : public testing::TestWithParam<TargetChangeCase> {};
+class SaveTarget : public testing::TestWithParam<TargetChangeCase> {};
 
-TEST_P(SaveTargetChangeTest, ALinkIsWrittenThroughOnlyWhenItWasThereAtStart) {
+TEST_P(SaveTarget, WritesOldLinksOnly) {
     TempDir dir;
     WriteBytes(dir.File("other"), std::string(190, 'o'));
     GetParam().atStart(dir);
@@ -476,27 +476,27 @@ const char* const kLinkRefused =
     "through such a link";
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, SaveTargetChangeTest,
+    Changes, SaveTarget,
     testing::Values(
         TargetChangeCase{
-            "LinkSwappedInSinceStart",
+            "LinkSwappedIn",
             [](const TempDir& d) { WriteBytes(d.File("sfcat.sfc"), ThreeRecords("On")); },
             [](const TempDir& d) { SwapInLink(d, d.File("other")); }, kLinkRefused},
         TargetChangeCase{
-            "LinkToTheSameFileSinceStart",
+            "LinkToSameFile",
             [](const TempDir& d) { WriteBytes(d.File("sfcat.sfc"), ThreeRecords("On")); },
             [](const TempDir& d) {
                 std::filesystem::rename(d.File("sfcat.sfc"), d.File("real.sfc"));
                 SwapInLink(d, "real.sfc");
             },
             kLinkRefused},
-        TargetChangeCase{"LinkRetargetedSinceStart",
+        TargetChangeCase{"LinkRetargeted",
                          [](const TempDir& d) {
                              WriteBytes(d.File("real.sfc"), ThreeRecords("On"));
                              std::filesystem::create_symlink("real.sfc", d.File("sfcat.sfc"));
                          },
                          [](const TempDir& d) { SwapInLink(d, d.File("other")); }, kLinkRefused},
-        TargetChangeCase{"LinkOfThePlayerKept",
+        TargetChangeCase{"PlayersLinkKept",
                          [](const TempDir& d) {
                              WriteBytes(d.File("real.sfc"), ThreeRecords("On"));
                              std::filesystem::create_symlink("real.sfc", d.File("sfcat.sfc"));
@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const TempDir&) {}, std::nullopt},
         // What a build does: a new file in one rename, which the save then changes.
         TargetChangeCase{
-            "FileReplacedByARebuild",
+            "FileRebuilt",
             [](const TempDir& d) { WriteBytes(d.File("sfcat.sfc"), ThreeRecords("On")); },
             [](const TempDir& d) {
                 WriteBytes(d.File("built"), ThreeRecords("On"));
@@ -515,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // While another writer holds the folder's lock, the save waits a bounded time, then says what
 // became of the setting: the game ends after the box, so there is nothing to try again.
-TEST(SaveSoundSettingTest, FolderHeldByAnotherWriterIsReportedAndTheFileLeftAsItWas) {
+TEST(SaveSetting, BusyFolderIsReportedAndFileLeftAsItWas) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), ThreeRecords("On"));
     FolderLock other;

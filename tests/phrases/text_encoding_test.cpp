@@ -10,14 +10,14 @@
 
 namespace {
 
-TEST(TextEncodingTest, Cp1252BytesBecomeUtf8) {
+TEST(TextEncoding, Cp1252BytesBecomeUtf8) {
     EXPECT_EQ(Cp1252ToUtf8("Caf\xE9"), "Caf\xC3\xA9");
     EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");      // euro sign
     EXPECT_EQ(Cp1252ToUtf8("a\x81z"), "a\xEF\xBF\xBDz");  // undefined byte
     EXPECT_EQ(Cp1252ToUtf8("IT'S ME"), "IT'S ME");
 }
 
-TEST(TextEncodingTest, EveryAsciiByteStaysItself) {
+TEST(TextEncoding, EveryAsciiByteStaysItself) {
     std::string ascii;
     for (int byte = 0; byte < 0x80; ++byte)
         ascii += static_cast<char>(byte);
@@ -26,7 +26,7 @@ TEST(TextEncodingTest, EveryAsciiByteStaysItself) {
     EXPECT_EQ(Cp1252ToUtf8(ascii + "\xE9"), ascii + "\xC3\xA9");
 }
 
-TEST(TextEncodingTest, Utf8BecomesCp1252OrNothing) {
+TEST(TextEncoding, Utf8BecomesCp1252OrNothing) {
     EXPECT_EQ(Utf8ToCp1252("Caf\xC3\xA9"), std::optional<std::string>("Caf\xE9"));
     EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC"), std::optional<std::string>("\x80"));
     EXPECT_EQ(Utf8ToCp1252("\xE2\x98\x83"), std::nullopt);  // snowman
@@ -34,7 +34,7 @@ TEST(TextEncodingTest, Utf8BecomesCp1252OrNothing) {
 }
 
 // The 27 characters of 0x80-0x9F that are not Latin-1, by byte.
-TEST(TextEncodingTest, EveryDefinedByteRoundTripsAndTheUndefinedOnesDoNot) {
+TEST(TextEncoding, DefinedBytesRoundTripUndefinedOnesDoNot) {
     const std::vector<std::pair<unsigned char, std::string>> high = {
         {0x80, "\u20AC"}, {0x82, "\u201A"}, {0x83, "\u0192"}, {0x84, "\u201E"}, {0x85, "\u2026"},
         {0x86, "\u2020"}, {0x87, "\u2021"}, {0x88, "\u02C6"}, {0x89, "\u2030"}, {0x8A, "\u0160"},
@@ -64,14 +64,14 @@ TEST(TextEncodingTest, EveryDefinedByteRoundTripsAndTheUndefinedOnesDoNot) {
     EXPECT_EQ(Utf8ToCp1252("\xEF\xBF\xBD"), std::nullopt);
 }
 
-TEST(TextEncodingTest, InvisibleCharactersOutsideWindows1252HaveNoForm) {
+TEST(TextEncoding, InvisibleNonCp1252CharactersHaveNoForm) {
     EXPECT_EQ(Utf8ToCp1252("A\xF3\xA0\x81\x81"), std::nullopt);  // tag latin capital A
     EXPECT_EQ(Utf8ToCp1252("\xEF\xBB\xBF"
                            "A"),
               std::nullopt);  // byte-order mark
 }
 
-TEST(TextEncodingTest, Utf8SequenceAtGivesLengthAndCodePoint) {
+TEST(TextEncoding, Utf8SequenceAtGivesLengthAndCodePoint) {
     struct Case {
         std::string bytes;
         std::size_t length;
@@ -90,7 +90,7 @@ TEST(TextEncodingTest, Utf8SequenceAtGivesLengthAndCodePoint) {
         EXPECT_EQ(Utf8SequenceAt(bytes, unused), 0u) << bytes;
 }
 
-TEST(TextEncodingTest, UpperCaseCoversAccentedLetters) {
+TEST(TextEncoding, UpperCaseCoversAccentedLetters) {
     EXPECT_EQ(Cp1252ToUpper("it's me"), "IT'S ME");
     EXPECT_EQ(Cp1252ToUpper("caf\xE9 \xFF\x9A"), "CAF\xC9 \x9F\x8A");
     EXPECT_EQ(Cp1252ToUpper("\xF7\xDF"), "\xF7\xDF");  // division sign and sharp s stay
@@ -106,29 +106,29 @@ void PrintTo(const PrintableCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PrintableFileNameTest : public testing::TestWithParam<PrintableCase> {};
+class PrintableName : public testing::TestWithParam<PrintableCase> {};
 
-TEST_P(PrintableFileNameTest, ValidUtf8StaysAndEverythingElseIsEscaped) {
+TEST_P(PrintableName, EscapesAllButText) {
     EXPECT_EQ(PrintableFileName(GetParam().bytes), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, PrintableFileNameTest,
-    testing::Values(
-        PrintableCase{"PlainAscii", "/games/scaffle/sfcat.sfc", "/games/scaffle/sfcat.sfc"},
-        PrintableCase{"MarkupIsJustText", "<h1>BIG</h1>.sfp", "<h1>BIG</h1>.sfp"},
-        PrintableCase{"Utf8Accent", "caf\xC3\xA9", "caf\xC3\xA9"},
-        PrintableCase{"FourByteCharacter", "\xF0\x9F\x98\x80.sfp", "\xF0\x9F\x98\x80.sfp"},
-        PrintableCase{"Latin1Accent", "caf\xE9", "caf\\xE9"},
-        PrintableCase{"NulByte", std::string("a\0b", 3), "a\\x00b"},
-        PrintableCase{"LineBreak", "a\r\nb", "a\\x0D\\x0Ab"},
-        PrintableCase{"TabAndDelete", "\t\x7F", "\\x09\\x7F"},
-        PrintableCase{"C1ControlAsUtf8", "\xC2\x85", "\\xC2\\x85"},
-        PrintableCase{"Overlong", "\xC0\xAF", "\\xC0\\xAF"},
-        PrintableCase{"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
-        PrintableCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
-        PrintableCase{"CutSequenceThenAscii", "\xE2\x82z", "\\xE2\\x82z"},
-        PrintableCase{"StrayContinuation", "\x80", "\\x80"}),
+    Names, PrintableName,
+    testing::Values(PrintableCase{"PlainAscii", "/games/scaffle/sfcat.sfc",
+                                  "/games/scaffle/sfcat.sfc"},
+                    PrintableCase{"MarkupIsJustText", "<h1>BIG</h1>.sfp", "<h1>BIG</h1>.sfp"},
+                    PrintableCase{"Utf8Accent", "caf\xC3\xA9", "caf\xC3\xA9"},
+                    PrintableCase{"FourByteUtf8", "\xF0\x9F\x98\x80.sfp", "\xF0\x9F\x98\x80.sfp"},
+                    PrintableCase{"Latin1Accent", "caf\xE9", "caf\\xE9"},
+                    PrintableCase{"NulByte", std::string("a\0b", 3), "a\\x00b"},
+                    PrintableCase{"LineBreak", "a\r\nb", "a\\x0D\\x0Ab"},
+                    PrintableCase{"TabAndDelete", "\t\x7F", "\\x09\\x7F"},
+                    PrintableCase{"C1ControlAsUtf8", "\xC2\x85", "\\xC2\\x85"},
+                    PrintableCase{"Overlong", "\xC0\xAF", "\\xC0\\xAF"},
+                    PrintableCase{"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+                    PrintableCase{"BeyondU10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+                    PrintableCase{"CutSequence", "\xE2\x82z", "\\xE2\\x82z"},
+                    PrintableCase{"LoneContinuation", "\x80", "\\x80"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -18,18 +18,18 @@ namespace {
 
 const DataPaths kPaths(std::string("/opt/scaffle 95"));
 
-TEST(DataPathsTest, CategoryFileIsSfcatInTheProgramDirectory) {
+TEST(DataPaths, CategoryFileIsSfcatInTheProgramDirectory) {
     EXPECT_EQ(kPaths.CategoryFile(), "/opt/scaffle 95/sfcat.sfc");
 }
 
-TEST(DataPathsTest, PhraseFileOfARecordLiesInTheProgramDirectoryWithSlashes) {
+TEST(DataPaths, PhraseFileIsInTheProgramDirWithSlashes) {
     const PhraseFileLocation plain = kPaths.PhraseFile("tv.sfp");
     EXPECT_EQ(plain.path, "/opt/scaffle 95/tv.sfp");
     EXPECT_FALSE(plain.problem);
     EXPECT_EQ(kPaths.PhraseFile("packs\\tv.sfp").path, "/opt/scaffle 95/packs/tv.sfp");
 }
 
-TEST(DataPathsTest, PhraseFileNameLeadingOutsideGetsNoPathButItsProblem) {
+TEST(DataPaths, NameLeadingOutGetsNoPathButItsProblem) {
     for (const char* name : {"../tv.sfp", "/etc/passwd", ""}) {
         const PhraseFileLocation location = kPaths.PhraseFile(name);
         EXPECT_EQ(location.path, "") << name;
@@ -39,7 +39,7 @@ TEST(DataPathsTest, PhraseFileNameLeadingOutsideGetsNoPathButItsProblem) {
               "the phrase file name leads out of the program directory");
 }
 
-TEST(DataPathsTest, WaveFileLiesInTheProgramDirectory) {
+TEST(DataPaths, WaveFileLiesInTheProgramDirectory) {
     EXPECT_EQ(kPaths.WaveFile("clap.wav"), "/opt/scaffle 95/clap.wav");
 }
 
@@ -48,14 +48,14 @@ TEST(DataPathsTest, WaveFileLiesInTheProgramDirectory) {
 namespace {
 
 // A program directory with a per-player directory over it, both real folders.
-class LayeredDataPathsTest : public testing::Test {
+class LayeredPaths : public testing::Test {
   protected:
     TempDir program;
     TempDir player;
     const DataPaths paths{program.Path(), player.Path()};
 };
 
-TEST_F(LayeredDataPathsTest, CategoryFileIsThePlayersOnceThereIsOne) {
+TEST_F(LayeredPaths, CategoryFileIsThePlayersOnceThereIsOne) {
     WriteBytes(program.File("sfcat.sfc"), "shipped");
     EXPECT_EQ(paths.CategoryFile(), program.File("sfcat.sfc"));
     EXPECT_EQ(paths.CategoryFileToSave(), player.File("sfcat.sfc"));
@@ -64,7 +64,7 @@ TEST_F(LayeredDataPathsTest, CategoryFileIsThePlayersOnceThereIsOne) {
     EXPECT_EQ(paths.CategoryFileToSave(), player.File("sfcat.sfc"));
 }
 
-TEST_F(LayeredDataPathsTest, PhraseFileIsThePlayersWhereItIsThereElseTheProgramDirectorys) {
+TEST_F(LayeredPaths, PhraseFileIsThePlayersElseTheProgramDirs) {
     WriteBytes(player.File("own.sfp"), "own");
     WriteBytes(player.File("packs/tv.sfp"), "own");
     WriteBytes(program.File("movies.sfp"), "shipped");
@@ -81,7 +81,7 @@ TEST_F(LayeredDataPathsTest, PhraseFileIsThePlayersWhereItIsThereElseTheProgramD
         EXPECT_EQ(paths.PhraseFile(c.name).path, c.path) << c.name;
 }
 
-TEST_F(LayeredDataPathsTest, NamesLeadingOutsideAreRefusedForBothDirectories) {
+TEST_F(LayeredPaths, NamesLeadingOutAreRefusedInBothDirs) {
     WriteBytes(player.File("x.sfp"), "own");
     for (const char* name : {"../x.sfp", "/etc/passwd", "sub/../../x.sfp"}) {
         const PhraseFileLocation location = paths.PhraseFile(name);
@@ -90,12 +90,12 @@ TEST_F(LayeredDataPathsTest, NamesLeadingOutsideAreRefusedForBothDirectories) {
     }
 }
 
-TEST_F(LayeredDataPathsTest, WaveFilesAlwaysComeFromTheProgramDirectory) {
+TEST_F(LayeredPaths, WaveFilesAlwaysComeFromTheProgramDir) {
     WriteBytes(player.File("clap.wav"), "own");
     EXPECT_EQ(paths.WaveFile("clap.wav"), program.File("clap.wav"));
 }
 
-TEST(PlayerDataDirTest, XdgDataHomeWhenAbsoluteElseTheHomeFolder) {
+TEST(PlayerDataDir, XdgDataHomeWhenAbsoluteElseTheHomeFolder) {
     const struct {
         const char* dataHome;
         const char* home;
@@ -114,7 +114,7 @@ TEST(PlayerDataDirTest, XdgDataHomeWhenAbsoluteElseTheHomeFolder) {
     }
 }
 
-TEST(PlayerDataDirTest, OnlyAbsoluteNamesAreTakenElseTheAccountsHomeFolder) {
+TEST(PlayerDataDir, OnlyAbsoluteNamesElseTheAccountsHome) {
     const struct {
         const char* dataHome;
         const char* home;
@@ -137,7 +137,7 @@ TEST(PlayerDataDirTest, OnlyAbsoluteNamesAreTakenElseTheAccountsHomeFolder) {
     }
 }
 
-TEST(PlayerDataDirTest, RelativeHomeInTheEnvironmentIsIgnored) {
+TEST(PlayerDataDir, RelativeHomeInTheEnvironmentIsIgnored) {
     const ScopedEnvironment dataHome("XDG_DATA_HOME", nullptr);
     const ScopedEnvironment home("HOME", "relhome");
     const auto dir = PlayerDataDir();
@@ -154,7 +154,7 @@ std::string LayerAsPlayer(const TempDir& program, const std::string& dataHome) {
     });
 }
 
-class ForGameTest : public testing::Test {
+class ForGame : public testing::Test {
   protected:
     void SetUp() override {
         // Others may look into the folder, as into an installed program directory.
@@ -166,19 +166,19 @@ class ForGameTest : public testing::Test {
     const std::string dataHome = "/nonexistent/data";
 };
 
-TEST_F(ForGameTest, WritableProgramDirectoryAndCategoryFileAreUsedAlone) {
+TEST_F(ForGame, WritableDirAndCategoryFileAreUsedAlone) {
     Unprivileged::Own(program.Path());
     Unprivileged::Own(program.File("sfcat.sfc"));
     EXPECT_EQ(LayerAsPlayer(program, dataHome), "none");
 }
 
-TEST_F(ForGameTest, WritableProgramDirectoryWithoutCategoryFileIsUsedAlone) {
+TEST_F(ForGame, WritableDirWithoutCategoryFileIsUsedAlone) {
     std::filesystem::remove(program.File("sfcat.sfc"));
     Unprivileged::Own(program.Path());
     EXPECT_EQ(LayerAsPlayer(program, dataHome), "none");
 }
 
-TEST_F(ForGameTest, ReadOnlyProgramDirectoryGetsThePlayersDirectoryOverIt) {
+TEST_F(ForGame, ReadOnlyDirGetsThePlayersDirOverIt) {
     Unprivileged::Own(program.File("sfcat.sfc"));
     ::chmod(program.Path().c_str(), 0555);
     const std::string layer = LayerAsPlayer(program, dataHome);
@@ -186,14 +186,14 @@ TEST_F(ForGameTest, ReadOnlyProgramDirectoryGetsThePlayersDirectoryOverIt) {
     EXPECT_EQ(layer, dataHome + "/scaffle95");
 }
 
-TEST_F(ForGameTest, ReadOnlyCategoryFileInAWritableFolderGetsThePlayersDirectoryOverIt) {
+TEST_F(ForGame, ReadOnlyCategoryFileGetsThePlayersDirOverIt) {
     Unprivileged::Own(program.Path());
     ::chmod(program.File("sfcat.sfc").c_str(), 0444);
     EXPECT_EQ(LayerAsPlayer(program, dataHome), dataHome + "/scaffle95");
 }
 
 // An installed copy is never written, even by a player (or root) who could write it.
-TEST_F(ForGameTest, InstalledCopyGetsThePlayersDirectoryOverItWhoeverMayWriteIt) {
+TEST_F(ForGame, InstalledGetsThePlayersDirWhoeverMayWriteIt) {
     WriteBytes(program.File(std::string(kInstalledMarkerName)), "installed");
     EXPECT_EQ(DataPaths::ForGame(program.Path(), dataHome).PlayerDir(), dataHome);
     Unprivileged::Own(program.Path());
@@ -203,7 +203,7 @@ TEST_F(ForGameTest, InstalledCopyGetsThePlayersDirectoryOverItWhoeverMayWriteIt)
 
 // A save locks the folder it writes into, which takes reading it: a folder its owner may write
 // but not list is saved beside, in the player's own folder, or the save problem says why not.
-TEST_F(ForGameTest, ProgramDirectoryThatMayBeWrittenButNotReadGetsThePlayersDirectoryOverIt) {
+TEST_F(ForGame, WriteOnlyDirGetsThePlayersDirOverIt) {
     Unprivileged::Own(program.Path());
     Unprivileged::Own(program.File("sfcat.sfc"));
     ::chmod(program.Path().c_str(), 0311);
@@ -219,7 +219,7 @@ TEST_F(ForGameTest, ProgramDirectoryThatMayBeWrittenButNotReadGetsThePlayersDire
               "names, and your account names no home folder)");
 }
 
-TEST_F(ForGameTest, WithoutAPlayersDirectoryNothingIsLaidOverAndTheSaveProblemSaysWhy) {
+TEST_F(ForGame, WithoutAPlayersDirTheSaveProblemSaysWhy) {
     const struct {
         bool installed;
         std::string problemStart;

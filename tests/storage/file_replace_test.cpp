@@ -20,7 +20,7 @@ namespace {
 
 // Saves killed before their rename leave temporary files beside the file; the next replacement
 // removes exactly those, and only when no save still holds them.
-TEST(FileReplaceTest, LeftoverTemporaryFilesOfTheFileAreRemovedAndNothingElse) {
+TEST(FileReplaceTest, RemovesOnlyTheLeftoversOfTheFile) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), "old");
     for (const char* leftover : {"sfcat.sfc.tmp-a1B2c3", "sfcat.sfc.saving-XyZ789"})
@@ -49,7 +49,7 @@ TEST(FileReplaceTest, LeftoverTemporaryFilesOfTheFileAreRemovedAndNothingElse) {
     EXPECT_EQ(ReadBytes(dir.File("elsewhere")), "keep");
 }
 
-TEST(FileReplaceTest, TheTemporaryFileOfASaveStillRunningIsLeftAlone) {
+TEST(FileReplaceTest, TemporaryOfARunningSaveIsLeftAlone) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), "old");
     const std::string running = dir.File("sfcat.sfc.tmp-Runs01");
@@ -68,7 +68,7 @@ TEST(FileReplaceTest, TheTemporaryFileOfASaveStillRunningIsLeftAlone) {
 
 // A build writes every file before it replaces any: a staged file changes nothing until it is
 // put in place, and a discarded one leaves nothing behind.
-TEST(FileReplaceTest, StagedFileReplacesNothingUntilPutInPlace) {
+TEST(FileReplaceTest, StagedReplacesNothingUntilPutInPlace) {
     TempDir dir;
     WriteBytes(dir.File("tv.sfp"), "old");
     StagedFile staged;
@@ -82,7 +82,7 @@ TEST(FileReplaceTest, StagedFileReplacesNothingUntilPutInPlace) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"tv.sfp"});
 }
 
-TEST(FileReplaceTest, DiscardedStagedFileLeavesTheOldFileAlone) {
+TEST(FileReplaceTest, DiscardedStagedLeavesTheOldFileAlone) {
     TempDir dir;
     WriteBytes(dir.File("tv.sfp"), "old");
     StagedFile staged;
@@ -94,7 +94,7 @@ TEST(FileReplaceTest, DiscardedStagedFileLeavesTheOldFileAlone) {
 
 // While a build holds a staged category file, a save of the sound setting in the same folder
 // does not take it for a leftover.
-TEST(FileReplaceTest, AStagedFileIsNoLeftoverOfAnotherReplacement) {
+TEST(FileReplaceTest, StagedFileIsNoLeftoverToAnotherSave) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), "old");
     StagedFile staged;
@@ -104,7 +104,7 @@ TEST(FileReplaceTest, AStagedFileIsNoLeftoverOfAnotherReplacement) {
     EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), "built");
 }
 
-TEST(FileReplaceTest, StagingIntoAMissingFolderFailsWithoutATemporary) {
+TEST(FileReplaceTest, StagingIntoAMissingFolderLeavesNothing) {
     TempDir dir;
     StagedFile staged;
     const auto problem = StageFile(dir.File("no/tv.sfp"), "new", 0644, staged);
@@ -125,7 +125,7 @@ bool MakesUnnamedFiles(const std::string& folder) {
 // temporary is ever taken for a leftover, not even in the moment after it was made. Where the
 // file system makes no unnamed files, that holds for writers that take the folder lock, as the
 // save and the build do.
-TEST(FileReplaceTest, ACleanUpNeverRemovesATemporaryThatIsBeingMade) {
+TEST(FileReplaceTest, CleanUpNeverRemovesATemporaryBeingMade) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), "old");
     const bool locked = !MakesUnnamedFiles(dir.Path());
@@ -156,7 +156,7 @@ TEST(FileReplaceTest, ACleanUpNeverRemovesATemporaryThatIsBeingMade) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
 }
 
-TEST(FileReplaceTest, MakeFolderStepsNotesWhatItMadeAndNamesWhatIsInTheWay) {
+TEST(FileReplaceTest, FolderStepsNoteWhatIsMadeAndWhatBlocks) {
     TempDir dir;
     std::vector<std::string> made;
     EXPECT_EQ(MakeFolderSteps(dir.File("a/b/c"), 0755, &made), 0);

@@ -62,7 +62,7 @@ class FolderWriteFaultTest : public ::testing::TestWithParam<FaultCase> {};
 // The write that a save or a build makes: a file it read, a new file in a folder it makes, a
 // file it found missing, the category file last. Whatever step fails, the folder is as it was
 // (with what the other program did), no temporary is left, and nothing is reported replaced.
-TEST_P(FolderWriteFaultTest, AFailureAtAnyStepLeavesTheFolderAsItWas) {
+TEST_P(FolderWriteFaultTest, LeavesNoTrace) {
     const FaultAt at = GetParam().at;
     TempDir dir;
     WriteBytes(dir.File("tv.sfp"), "old tv");
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FolderWriteFaultTest,
                              return info.param.name;
                          });
 
-TEST(FolderWriteTest, ACommitPutsEveryFileInPlaceAndKeepsTheFoldersItMade) {
+TEST(FolderWriteTest, CommitPutsEveryFileInPlaceKeepsFolders) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), "old");
     const Identity category = IdentityOf(dir.File("sfcat.sfc"));
@@ -179,7 +179,7 @@ TEST(FolderWriteTest, ACommitPutsEveryFileInPlaceAndKeepsTheFoldersItMade) {
 
 // Renames cannot be taken back: a failure after the first says which files are in place, and
 // the files after it stay old, with no temporary left.
-TEST(FolderWriteTest, ARenameThatFailsLaterNamesTheFilesAlreadyReplaced) {
+TEST(FolderWriteTest, FailedLaterRenameNamesTheReplacedFiles) {
     TempDir dir;
     WriteBytes(dir.File("a.sfp"), "old a");
     WriteBytes(dir.File("sfcat.sfc"), "old category");
@@ -204,7 +204,7 @@ TEST(FolderWriteTest, ARenameThatFailsLaterNamesTheFilesAlreadyReplaced) {
 
 // The lock is taken on the folder itself, which takes reading it: a folder its owner may write
 // but not list is refused with that reason, not with a claim that it cannot be written.
-TEST(FolderLockTest, AFolderThatMayBeWrittenButNotReadIsRefusedWithThatReason) {
+TEST(FolderLockTest, WriteOnlyFolderIsRefusedWithThatReason) {
     TempDir dir;
     Unprivileged::Own(dir.Path());
     ::chmod(dir.Path().c_str(), 0311);

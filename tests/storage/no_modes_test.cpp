@@ -65,7 +65,7 @@ class NoModesTest : public ::testing::TestWithParam<ModesCase> {
 
 // Where the file system cannot keep modes or owners the file is replaced all the same; any
 // other failure to set them stops the replacement and leaves the old file.
-TEST_P(NoModesTest, OnlyARealFailureStopsAReplacement) {
+TEST_P(NoModesTest, OnlyRealErrorsStop) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), "old");
     // Root replacing a file of another user has its owner to keep, so fchown is asked too.
@@ -84,13 +84,13 @@ TEST_P(NoModesTest, OnlyARealFailureStopsAReplacement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, NoModesTest,
-    ::testing::Values(
-        ModesCase{"ModesNotImplemented", ENOSYS, 0, std::nullopt},
-        ModesCase{"ModesNotSupported", EOPNOTSUPP, 0, std::nullopt},
-        ModesCase{"ModesRefused", EPERM, 0, std::nullopt},
-        ModesCase{"ModesAndOwnersNotImplemented", ENOSYS, ENOSYS, std::nullopt},
-        ModesCase{"ModesFailOnTheDisk", EIO, 0, "writing failed (Input/output error)"},
-        ModesCase{"ModesOverTheQuota", EDQUOT, 0, "the disk is full (Disk quota exceeded)"}),
+    ::testing::Values(ModesCase{"NotImplemented", ENOSYS, 0, std::nullopt},
+                      ModesCase{"NotSupported", EOPNOTSUPP, 0, std::nullopt},
+                      ModesCase{"Refused", EPERM, 0, std::nullopt},
+                      ModesCase{"NoOwnersEither", ENOSYS, ENOSYS, std::nullopt},
+                      ModesCase{"FailOnTheDisk", EIO, 0, "writing failed (Input/output error)"},
+                      ModesCase{"OverTheQuota", EDQUOT, 0,
+                                "the disk is full (Disk quota exceeded)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Both writers stage through the same write; without modes the whole write goes through.

@@ -15,14 +15,14 @@ void PrintTo(const NameCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PhraseFileNameTest : public testing::TestWithParam<NameCase> {};
+class PhraseFileName : public testing::TestWithParam<NameCase> {};
 
-TEST_P(PhraseFileNameTest, OnlyNamesInsideTheProgramDirectoryAreSafe) {
+TEST_P(PhraseFileName, SafeOnlyInside) {
     EXPECT_EQ(!PhraseFileNameProblem(GetParam().phraseFile).has_value(), GetParam().safe);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, PhraseFileNameTest,
+    Names, PhraseFileName,
     testing::Values(NameCase{"Plain", "tv.sfp", true}, NameCase{"Subfolder", "packs/tv.sfp", true},
                     NameCase{"WindowsSubfolder", "packs\\tv.sfp", true},
                     NameCase{"DotsInName", "a..b.sfp", true},
@@ -37,13 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"Nul", std::string("tv\0.sfp", 7), false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(PhraseFilePathTest, BackslashesBecomeSlashes) {
+TEST(PhraseFilePath, BackslashesBecomeSlashes) {
     EXPECT_EQ(PhraseFilePath("/opt/game", "packs\\tv.sfp"), "/opt/game/packs/tv.sfp");
     EXPECT_EQ(PhraseFilePath("/opt/game", "tv.sfp"), "/opt/game/tv.sfp");
 }
 
 // Two names for one file share a key, so the file is read and reported once.
-TEST(PhraseFileKeyTest, SeparatorsAndCurrentFolderStepsFold) {
+TEST(PhraseFileKey, SeparatorsAndCurrentFolderStepsFold) {
     EXPECT_EQ(PhraseFileKey("packs\\tv.sfp"), "packs/tv.sfp");
     EXPECT_EQ(PhraseFileKey("./packs/./tv.sfp"), "packs/tv.sfp");
     EXPECT_EQ(PhraseFileKey("tv.sfp"), "tv.sfp");
