@@ -279,10 +279,13 @@ void Main::SpeakBoard() {
     }
     toldFacts_ = facts;
     picBoard_->SetFigureWords(Utf8ToQString(FigureDescription(game_->WrongCount())));
-    // A dimmed letter is a guessed one only while a puzzle is being played.
-    const bool playing = facts.hasPuzzle && facts.outcome == PuzzleOutcome::Playing;
+    // A dimmed letter is a guessed one while a puzzle is played and once it is solved; after
+    // the game over every letter is dimmed. A solve changes only its own letter: a screen
+    // reader takes in every change it is sent before it speaks the solve.
+    const bool guessing = facts.hasPuzzle && (facts.outcome == PuzzleOutcome::Playing ||
+                                              facts.outcome == PuzzleOutcome::Solved);
     for (ClickLabel* letter : lblLetter_) {
-        const bool guessed = playing && !letter->isEnabled();
+        const bool guessed = guessing && !letter->isEnabled();
         const QString description = guessed ? QStringLiteral("already guessed") : QString();
         // Each change is announced, so only the letters whose state changed are touched.
         if (letter->accessibleDescription() != description)

@@ -326,6 +326,26 @@ TEST_F(AccessibilityTest, TheAboutPictureIsNoLetterButton) {
     EXPECT_NE(shown->role(), QAccessible::Button);
 }
 
+// A solve leaves the letters guessed until the next puzzle: a screen reader takes in every
+// change before it speaks the solve, so the solve changes its own letter alone.
+TEST_F(AccessibilityTest, SolveKeepsGuessedLettersTillNext) {
+    Start({"CAT", "DOG"});
+    PressAll("CX");
+    QStringList whileOpen;
+    WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
+        for (const char letter : std::string_view("CXATD"))
+            whileOpen << Letter(letter)->text(QAccessible::Name);
+        qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    });
+    PressAll("AT");
+    EXPECT_EQ(whileOpen, QStringList({"C guessed", "X guessed", "A guessed", "T guessed", "D"}));
+    for (const char letter : std::string_view("CXAT")) {
+        EXPECT_FALSE(Letter(letter)->state().disabled) << letter;
+        EXPECT_EQ(Letter(letter)->text(QAccessible::Name), QString(QChar(letter))) << letter;
+        EXPECT_EQ(Letter(letter)->text(QAccessible::Description), QString()) << letter;
+    }
+}
+
 TEST_F(AccessibilityTest, AfterGameOverNoLetterIsCalledGuessed) {
     Start({"CAT"});
     PressAll("BDEFGHIJKL");
