@@ -260,7 +260,7 @@ bool Main::ShowAndStartUp() {
     return started;
 }
 
-void Main::SpeakBoard() {
+void Main::TellNews() {
     const BoardFacts facts = game_->Facts();
     const bool focusReturning = std::exchange(focusReturning_, false);
     // The news and the words are built only while an assistive client listens.
@@ -279,10 +279,22 @@ void Main::SpeakBoard() {
     }
     toldFacts_ = facts;
     picBoard_->SetFigureWords(Utf8ToQString(FigureDescription(game_->WrongCount())));
-    // A dimmed letter is a guessed one only while a puzzle is being played.
-    const bool playing = facts.hasPuzzle && facts.outcome == PuzzleOutcome::Playing;
+}
+
+void Main::SpeakBoard() {
+    TellNews();
+    MarkGuessedLetters();
+}
+
+void Main::MarkGuessedLetters() {
+    const BoardFacts facts = game_->Facts();
+    // A dimmed letter is a guessed one while a puzzle is played and once it is solved; after
+    // the game over every letter is dimmed. A solve changes only its own letter: a screen
+    // reader takes in every change it is sent before it speaks the solve.
+    const bool guessing = facts.hasPuzzle && (facts.outcome == PuzzleOutcome::Playing ||
+                                              facts.outcome == PuzzleOutcome::Solved);
     for (ClickLabel* letter : lblLetter_) {
-        const bool guessed = playing && !letter->isEnabled();
+        const bool guessed = guessing && !letter->isEnabled();
         const QString description = guessed ? QStringLiteral("already guessed") : QString();
         // Each change is announced, so only the letters whose state changed are touched.
         if (letter->accessibleDescription() != description)
@@ -541,7 +553,7 @@ void Main::ProcessPendingEvents() {
     // The game stops here to let the window catch up before a solve or a game over: what
     // happened is told first.
     if (QAccessible::isActive())
-        SpeakBoard();
+        TellNews();
     QCoreApplication::processEvents();
 }
 
@@ -571,8 +583,10 @@ void Main::SetSoundsOn(bool on) {
 }
 
 void Main::PlayWave(const std::string& path) {
-    // A cue holds the game until it ends: the result is told first, while it plays.
-    SpeakBoard();
+    // A cue holds the game until it ends: the result is told first, while it plays. The
+    // letters change after the cue, with the guess: a screen reader takes in every change it
+    // is sent before it speaks what it was told.
+    TellNews();
     if (!QAccessible::isActive()) {
         playWave_(path);
         return;

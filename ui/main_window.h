@@ -84,6 +84,10 @@ class Main : public QMainWindow, public GameView {
     // Brings what assistive technology hears of the board and the letters up to date with the
     // game, announcing what changed. Called whenever the game may have moved on.
     void SpeakBoard();
+    // The board's part alone: the news and the words, which a cue is preceded by.
+    void TellNews();
+    // Which letters read as guessed.
+    void MarkGuessedLetters();
     // Hands a line to the screen reader, noting when and what, so that a line cut short by
     // the next key is carried into the next one.
     void Tell(const std::string& line, const std::string& newMisses);

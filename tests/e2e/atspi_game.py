@@ -24,14 +24,20 @@ def pump(seconds):
 
 
 def wait_for(condition, what, seconds=20):
-    """The first true value of condition() within seconds; fails the test naming what."""
+    """The first true value of condition() within seconds; fails the test naming what. An
+    object that goes away while condition() reads the tree (a box closing) means not yet."""
     end = time.monotonic() + seconds
+    gone = None
     while time.monotonic() < end:
         pump(0.05)
-        value = condition()
+        try:
+            value = condition()
+        except GLib.GError as error:
+            gone = error
+            continue
         if value:
             return value
-    fail("timed out waiting for " + what)
+    fail("timed out waiting for " + what + ("" if gone is None else " (last: %s)" % gone))
 
 
 def find_game():

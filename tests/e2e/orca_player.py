@@ -29,7 +29,6 @@ import threading
 import time
 import tty
 import uuid
-import wave
 
 launcher, game, kind, phrase, category, work = sys.argv[1:7]
 # The letters typed as guesses so far: a word all of whose letters are found is shown, no
@@ -306,32 +305,19 @@ def leave_menu_bar_once():
     return line
 
 
-def cue_seconds(name):
-    with wave.open(os.path.join(os.path.dirname(game), name)) as cue:
-        return cue.getnframes() / cue.getframerate()
-
-
 def report_timings():
-    """Results with sounds on come within RESULT_BOUND of their key, the median at any load;
-    each one, even on a loaded machine, before its cue has ended (a game over's first cue is
-    the miss)."""
+    """Results with sounds on each come within RESULT_BOUND of their key, while their cue
+    plays."""
     results = [t for kind_, t, _ in timings if kind_ != "hit"]
     for kind_, seconds, line in timings:
         print("%-9s %.3f s  %r" % (kind_, seconds, line))
     if not results:
         return
-    median = statistics.median(results)
-    print("results with sounds on: median %.3f s, worst %.3f s over %d, %d later than %.1f s"
-          % (median, max(results), len(results), sum(t > RESULT_BOUND for t in results),
-             RESULT_BOUND))
-    if median > RESULT_BOUND:
-        fail("results told %.3f s after their key in the median, more than %.1f s"
-             % (median, RESULT_BOUND))
-    cue = {"miss": cue_seconds("draw.wav"), "game over": cue_seconds("draw.wav"),
-           "solve": cue_seconds("clap.wav")}
-    late = [(k, t, line) for k, t, line in timings if k in cue and t >= cue[k]]
+    print("results with sounds on: median %.3f s, worst %.3f s over %d"
+          % (statistics.median(results), max(results), len(results)))
+    late = [(k, round(t, 3), line) for k, t, line in timings if k != "hit" and t > RESULT_BOUND]
     if late:
-        fail("results told only after their cue had ended: %r" % late)
+        fail("results told more than %.1f s after their key: %r" % (RESULT_BOUND, late))
 
 
 def play_short():

@@ -190,11 +190,19 @@ over = board_text(board)
 print("game over: " + over)
 if not over.startswith("Game over.") or phrase not in over:
     fail("after the tenth miss the board does not say the game is over with the phrase: " + over)
-for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
-    button = letter_of(app, letter)
-    if sensitive(button) or button.description:
-        fail("after the game over the button %s is sensitive or described %r"
-             % (letter, button.description))
+
+
+def letters_still_open():
+    """The letters still sensitive or described as guessed; none once the game is over."""
+    return [(letter, letter_of(app, letter).description) for letter in
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+            if sensitive(letter_of(app, letter)) or letter_of(app, letter).description]
+
+
+# The letters are closed once the game-over sequence has run, which may be a moment after the
+# board says so.
+wait_for(lambda: not letters_still_open(), "every letter insensitive and undescribed after the "
+         "game over", 20)
 
 def find_named(role, name):
     for node in walk(app):

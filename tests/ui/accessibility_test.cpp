@@ -326,6 +326,41 @@ TEST_F(AccessibilityTest, TheAboutPictureIsNoLetterButton) {
     EXPECT_NE(shown->role(), QAccessible::Button);
 }
 
+// A cue is preceded by the news alone, and the letters change after it: a screen reader takes
+// in every change before it speaks the news.
+TEST_F(AccessibilityTest, LettersReadGuessedAfterTheirCue) {
+    Start({"CAT"});
+    main_->SetSoundsOn(true);
+    QStringList atCue;
+    main_->SetPlayWave(
+        [&](const std::string&) { atCue << Letter('X')->text(QAccessible::Name) << BoardText(); });
+    Press('X');
+    ASSERT_EQ(atCue.size(), 2);
+    EXPECT_EQ(atCue[0], QStringLiteral("X"));
+    EXPECT_TRUE(atCue[1].contains(QStringLiteral("Misses 1 of 10, X.")));
+    EXPECT_EQ(Letter('X')->text(QAccessible::Name), QStringLiteral("X guessed"));
+}
+
+// A solve leaves the letters guessed until the next puzzle: a screen reader takes in every
+// change before it speaks the solve, so the solve changes its own letter alone.
+TEST_F(AccessibilityTest, SolveKeepsGuessedLettersTillNext) {
+    Start({"CAT", "DOG"});
+    PressAll("CX");
+    QStringList whileOpen;
+    WhenModalOpens(QStringLiteral("MessageBox"), [&](QWidget* widget) {
+        for (const char letter : std::string_view("CXATD"))
+            whileOpen << Letter(letter)->text(QAccessible::Name);
+        qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+    });
+    PressAll("AT");
+    EXPECT_EQ(whileOpen, QStringList({"C guessed", "X guessed", "A guessed", "T guessed", "D"}));
+    for (const char letter : std::string_view("CXAT")) {
+        EXPECT_FALSE(Letter(letter)->state().disabled) << letter;
+        EXPECT_EQ(Letter(letter)->text(QAccessible::Name), QString(QChar(letter))) << letter;
+        EXPECT_EQ(Letter(letter)->text(QAccessible::Description), QString()) << letter;
+    }
+}
+
 TEST_F(AccessibilityTest, AfterGameOverNoLetterIsCalledGuessed) {
     Start({"CAT"});
     PressAll("BDEFGHIJKL");
