@@ -134,7 +134,7 @@ TEST_P(News, TellsShortFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, News,
+    Change, News,
     ::testing::Values(
         NewsCase{"StartUp",
                  BoardFacts{},
@@ -281,7 +281,7 @@ TEST(BoardWordsTest, LongTitleKeepsToItsWordCounts) {
 }
 
 // A hit in many words that do not share a pattern is told by its word numbers alone.
-TEST(BoardWordsTest, HitInManyWordsFallsBackToItsWordNumbers) {
+TEST(BoardWordsTest, HitInManyWordsFallsBackToWordNumbers) {
     const std::string phrase = "ABA ACA ADA AEA AFA AGA AHA AIA AJA AKA ALA AMA ANA AOA";
     const std::string news =
         BoardNews(Board(phrase, "BCDEFGHIJKLMNO"), Board(phrase, "BCDEFGHIJKLMNOA"));

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "Z",
                 {kMissCue, "Line(6000,1280,6000,1470)"}},
-        CueCase{"TenthMissThenCompleteCue",
+        CueCase{"TenthMissThenFigureCue",
                 {{"Thing", "A"}},
                 "BCDEFGHIJ",
                 "K",
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "SetCategoryColour(DarkRed)", "StartGameOverTimer", "DisableAllLetters",
                         "SetForeColour(DarkRed)", "SetCurrentX(200)", "SetCurrentY(400)",
                         "PrintLine(\"A\")", "SetForeColour(Black)"}})},
-        CueCase{"SolveAfterScoreBeforeBox",
+        CueCase{"SolveBetweenScoreAndBox",
                 {{"Thing", "A"}, {"Thing", "B"}},
                 "",
                 "A",
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "PrintLine(\"C\")", "SetForeColour(Black)"}})}),
     [](const testing::TestParamInfo<CueCase>& info) { return std::string(info.param.name); });
 
-TEST(CueMarkTest, SoundsOffInTheMissCueSilenceFigureComplete) {
+TEST(CueMarkTest, SoundsOffInMissCueSilenceFigureComplete) {
     GameHarness h;
     h.Start({{"Thing", "A"}});
     h.Guess("BCDEFGHIJ");

@@ -62,7 +62,7 @@ TEST(FigureDescriptionTest, NamesTheDrawnStagesInOrder) {
         EXPECT_EQ(FigureDescription(parts), words) << parts;
 }
 
-TEST(GameOverText, StartEmptiesDarkRedCategoryAndStartsTimer) {
+TEST(GameOverText, StartBlanksDarkRedCategoryAndStartsTimer) {
     RecordingView view;
     StartGameOverText(view);
     EXPECT_EQ(view.calls, (CallLog{"SetCategoryCaption(\"\")", "SetCategoryColour(DarkRed)",

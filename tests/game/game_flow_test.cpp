@@ -79,7 +79,7 @@ TEST(StartUpTest, CaptionsInUtf8AndThePhraseHeldInCapitals) {
     EXPECT_EQ(h.view.categoryCaption, "Place");
 }
 
-TEST(GuessLetterTest, PrintsEachMatchThenSolvesAndSetsUpNext) {
+TEST(GuessLetterTest, PrintsEachHitThenSolvesAndSetsUpNext) {
     GameHarness h;
     h.Start({{"Person", "See me"}, {"Place", "Big Ben"}});
     EXPECT_EQ(h.Guess("E"), (CallLog{"SetCurrentX(400)", "SetCurrentY(400)", "PrintLine(\"E\")",
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "2001",
                                  {"SetCurrentX(200)", "SetCurrentY(400)", "Print(\"2 \")",
                                   "Print(\"0 \")", "Print(\"0 \")", "Print(\"1 \")"}},
-                    NoLetterCase{"EmptyPhrase", "", {"SetCurrentX(200)", "SetCurrentY(400)"}}),
+                    NoLetterCase{"NoText", "", {"SetCurrentX(200)", "SetCurrentY(400)"}}),
     [](const testing::TestParamInfo<NoLetterCase>& info) { return std::string(info.param.name); });
 
 TEST(GuessLetterTest, NoLetterPhraseEndsUnsolvedAtTenthMiss) {
@@ -223,7 +223,7 @@ TEST(GuessLetterTest, NoLetterPhraseEndsUnsolvedAtTenthMiss) {
     EXPECT_EQ(h.game.Facts().correctCount, 1);
 }
 
-TEST(ScoreLineTest, ShowsTheCountAfterTheColonAndThreeSpaces) {
+TEST(ScoreLineTest, ShowsCountAfterTheColonAndThreeSpaces) {
     GameHarness h;
     h.phrases.generator = [](std::size_t n) {
         return ScriptedPick{"Thing", "A" + std::to_string(n)};
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RepeatCase{"AccentedOtherCase", "Caf\xE9", "CAF\xC9", "CAF\xC3\x89", "CAF"}),
     [](const testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
 
-TEST(GameOverTickTest, SpellsGameOverInDarkRedAfterTenthMiss) {
+TEST(GameOverTickTest, SpellsGameOverInDarkRedOnTenthMiss) {
     GameHarness h;
     h.Start({{"Thing", "A"}});
     h.Guess("BCDEFGHIJK");

@@ -72,7 +72,7 @@ TEST(PickLoopTest, EveryPhrasePlayedSaysSoAndStartsOver) {
 
 // Plain picks keep drawing the phrase just solved; once the history starts over it must not
 // come straight back while the categories hold another.
-TEST(PickLoopTest, JustPlayedIsNotFirstWhenHistoryStartsOver) {
+TEST(PickLoopTest, JustPlayedIsNotFirstAsHistoryStartsOver) {
     GameHarness h;
     h.phrases.generator = [](std::size_t) { return ScriptedPick{"Thing", "B"}; };
     h.phrases.catalogue = {{"Thing", "b"}, {"Place", "A"}};
@@ -153,7 +153,7 @@ TEST(PickerErrorTest, AfterASolveLeavesTheFigureAndNoPuzzle) {
     EXPECT_EQ(h.game.WrongCount(), 2);
 }
 
-TEST(PickerErrorTest, CategoryChangeRetriesWithTheFigureKept) {
+TEST(PickerErrorTest, CategoryChangeRetriesWithFigureKept) {
     GameHarness h;
     h.Start({{"Thing", "Ab"}, Fails(kMissingFile), {"Place", "Cd"}});
     h.Guess("XYAB");
@@ -241,7 +241,7 @@ TEST(GuessWhileApplying, GuessAfterTheGameIsOverIsIgnored) {
     EXPECT_EQ(h.game.WrongCount(), 10);
 }
 
-TEST(GuessWhileApplying, NewGameDuringSolveRunsAfterTheGuess) {
+TEST(GuessWhileApplying, NewGameDuringSolveRunsAfterGuess) {
     GameHarness h;
     h.Start({{"Thing", "A"}, {"Thing", "B"}, {"Thing", "C"}});
     h.view.onProcessPendingEvents = [&] {

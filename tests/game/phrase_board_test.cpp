@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     Phrases, Layout,
     testing::Values(LayoutCase{"OneLetter", "A", {"_ "}, "-"},
                     LayoutCase{"ItsMe", "IT'S ME", {"_ _ ' _   _ _ "}, "--+-+--"},
-                    LayoutCase{"DigitsAndPunctuation", "R2-D2!", {"_ 2 - _ 2 ! "}, "-++-++"},
-                    LayoutCase{"AccentedCapitalShown", "CAF\xC9", {"_ _ _ \xC3\x89 "}, "---+"},
+                    LayoutCase{"DigitsAndMarks", "R2-D2!", {"_ 2 - _ 2 ! "}, "-++-++"},
+                    LayoutCase{"AccentedCapital", "CAF\xC9", {"_ _ _ \xC3\x89 "}, "---+"},
                     LayoutCase{"TwoSpacesInARow", "AB  CD", {"_ _     _ _ "}, "--++--"},
                     LayoutCase{"WideWordStandsAlone",
                                "A " + kWideWord + " B",
@@ -187,7 +187,7 @@ TEST(LayOutPhraseCallsTest, EmptyPhraseOnlySetsThePosition) {
 
 // The next word is measured whole, without the gap; a wrap is a bare line end and a return to
 // the left edge.
-TEST(LayOutPhraseCallsTest, WrapMeasuresNextWordThenEndsLine) {
+TEST(LayOutPhraseCallsTest, WrapMeasuresNextWordThenNewLine) {
     CallLog log;
     RecordingBoard board(log);
     PhraseCells cells;
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShowLetterCase{
             "FirstCell", 1, 'A', {"SetCurrentX(200)", "SetCurrentY(400)", "PrintLine(\"A\")"}},
         ShowLetterCase{
-            "IFortyTwipsRight",
+            "IFortyTwipsIn",
             9,
             'I',
             {"SetCurrentX(1800)", "SetCurrentY(400)", "SetCurrentX(1840)", "PrintLine(\"I\")"}},

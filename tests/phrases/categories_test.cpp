@@ -45,7 +45,7 @@ TEST(CategoryTableTest, FoundByNameAndPickedByItsFlagAlone) {
     }
 }
 
-TEST(CategoryTableTest, NamesCaptionsAndBoxesAreEachUsedOnce) {
+TEST(CategoryTableTest, NamesCaptionsAndBoxesEachUsedOnce) {
     std::set<std::string_view> names;
     std::set<std::string_view> captions;
     std::set<std::string_view> boxes;

@@ -70,7 +70,7 @@ TEST_P(StripSpacesTest, OnlySpacesGo) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, StripSpacesTest,
                          testing::Values(StripCase{"AllSpaces", std::string(100, ' '), ""},
-                                         StripCase{"LeadingAndTrailing", "   Place   ", "Place"},
+                                         StripCase{"AtBothEnds", "   Place   ", "Place"},
                                          StripCase{"InnerSpacesKept", "  Gone  With The Wind ",
                                                    "Gone  With The Wind"},
                                          StripCase{"TabStays", "\tPerson ", "\tPerson"},

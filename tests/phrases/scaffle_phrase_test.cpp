@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordNumberCase{"TwoAtHalf", 2, 0, 0.5f, 2},
                     RecordNumberCase{"TwoAtZero", 2, 0, 0.0f, 1},
                     // r just below 1 still reads the last record.
-                    RecordNumberCase{"TwoPastTheEndClamped", 2, 0, kLargestBelowOne, 2},
-                    RecordNumberCase{"PartialBelowItsShare", 1, 10, 0.94f, 1},
+                    RecordNumberCase{"TwoPastEndClamped", 2, 0, kLargestBelowOne, 2},
+                    RecordNumberCase{"PartialBelowShare", 1, 10, 0.94f, 1},
                     // 100 of 190 bytes hold Category and PhraseFile; Setting reads as spaces.
                     RecordNumberCase{"PartialReadsPadded", 1, 100, 0.99f, 2},
                     // Only the first 32767 records count: 32767 * r + 1.
@@ -167,13 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{"Person", "Person", kAll, "Person"}, AcceptCase{"Thing", "Thing", kAll, "Thing"},
         AcceptCase{"Place", "Place", kAll, "Place"}, AcceptCase{"Movies", "Movies", kAll, "Movies"},
         AcceptCase{"TVShows", "T.V. Shows", kAll, "T.V. Shows"},
-        AcceptCase{"PlaceAfterSpaces", "   Place", kAll, "Place"},
+        AcceptCase{"LeadingSpaces", "   Place", kAll, "Place"},
         AcceptCase{"CaptionOfThing", "Things", kAll, std::nullopt},
-        AcceptCase{"CaptionOfTVShows", "Television Shows", kAll, std::nullopt},
+        AcceptCase{"TvShowsCaption", "Television Shows", kAll, std::nullopt},
         AcceptCase{"OtherLetterCase", "person", kAll, std::nullopt},
         AcceptCase{"ExtraCharacter", "Person.", kAll, std::nullopt},
         AcceptCase{"TabStays", "\tPerson", kAll, std::nullopt},
-        AcceptCase{"OnlyItsFlagAtOne", "Movies", OnlyMovies(), "Movies"},
+        AcceptCase{"OnlyItsFlagSet", "Movies", OnlyMovies(), "Movies"},
         AcceptCase{"FlagZero", "Movies", AllBut(&CategoryFlags::CatMovie, 0), std::nullopt},
         AcceptCase{"FlagTwo", "Movies", AllBut(&CategoryFlags::CatMovie, 2), std::nullopt},
         AcceptCase{"FlagMinusOne", "T.V. Shows", AllBut(&CategoryFlags::CatTV, -1), std::nullopt}),
@@ -283,7 +283,7 @@ void PrintTo(const CategoryFileCase& c, std::ostream* os) {
 
 class CategoryFile : public PickTest, public testing::WithParamInterface<CategoryFileCase> {};
 
-TEST_P(CategoryFile, ReportedAndNothingIsCreated) {
+TEST_P(CategoryFile, ReportedAndNothingCreated) {
     const CategoryFileCase& c = GetParam();
     if (c.folder)
         std::filesystem::create_directory(dir_.File("sfcat.sfc"));
@@ -379,14 +379,14 @@ TEST_P(UnsafeFileName, ErrorNamesTheRecord) {
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeFileName,
                          testing::Values(UnsafeNameCase{"Parent", "../x"},
                                          UnsafeNameCase{"Absolute", "/etc/passwd"},
-                                         UnsafeNameCase{"WindowsParent", "..\\x"},
+                                         UnsafeNameCase{"WindowsUpDir", "..\\x"},
                                          UnsafeNameCase{"Drive", "C:\\x"},
                                          UnsafeNameCase{"Empty", ""}),
                          [](const auto& info) { return info.param.name; });
 
 // A NUL would cut the message before its reason, and a line break would split it: both are
 // shown as \xNN.
-TEST_F(PickTest, NameControlBytesAreEscapedAndTheReasonFollows) {
+TEST_F(PickTest, NameControlBytesAreEscapedBeforeTheReason) {
     WriteCategories({{"Person", std::string("bad\0name\r\n.sfp", 14), ""}});
     EXPECT_EQ(PickError({0.0f}),
               "Record 1 of the category file " + dir_.File("sfcat.sfc") +
@@ -517,7 +517,7 @@ TEST_F(PickTest, ExceptPickCountsAPartialRecordByItsBytes) {
     EXPECT_EQ(phrase->GetPhrase(), "Half");
 }
 
-TEST_F(PickTest, ExceptAllUnwantedReturnsFalseAndKeepsLastPick) {
+TEST_F(PickTest, ExceptAllUnwantedReturnsFalseKeepsLastPick) {
     WriteCategories({{"Person", "person.sfp", ""}, {"Movies", "movies.sfp", ""}});
     WritePhrases("person.sfp", {"Elvis"});
     WritePhrases("movies.sfp", {"Casablanca"});

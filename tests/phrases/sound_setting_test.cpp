@@ -280,7 +280,7 @@ TEST(SaveSetting, FailedWriteLeavesFileWholeAndNoTemporary) {
 }
 
 // The program directory's category file stays as shipped; the player's copy takes the setting.
-TEST(SaveSetting, LayeredCopiesShippedFileToNewPrivateFolder) {
+TEST(SaveSetting, LayeredCopiesShippedFileToNewPrivateDir) {
     TempDir program;
     TempDir base;
     const std::string shipped = ThreeRecords("On");
@@ -340,7 +340,7 @@ TEST(SaveSetting, LayeredUnchangedStillMakesThePlayersCopy) {
     EXPECT_EQ(ReadBytes(player.File("sfcat.sfc")), ThreeRecords("Off"));
 }
 
-TEST(SaveSetting, LayeredNoShippedFileIsReportedMakesNothing) {
+TEST(SaveSetting, LayeredNoShippedFileReportedMakesNothing) {
     TempDir program;
     TempDir player;
     const auto failure = SaveSoundSetting(DataPaths(program.Path(), player.Path()), false);

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, PrintableName,
     testing::Values(PrintableCase{"PlainAscii", "/games/scaffle/sfcat.sfc",
                                   "/games/scaffle/sfcat.sfc"},
-                    PrintableCase{"MarkupIsJustText", "<h1>BIG</h1>.sfp", "<h1>BIG</h1>.sfp"},
+                    PrintableCase{"MarkupIsText", "<h1>BIG</h1>.sfp", "<h1>BIG</h1>.sfp"},
                     PrintableCase{"Utf8Accent", "caf\xC3\xA9", "caf\xC3\xA9"},
                     PrintableCase{"FourByteUtf8", "\xF0\x9F\x98\x80.sfp", "\xF0\x9F\x98\x80.sfp"},
                     PrintableCase{"Latin1Accent", "caf\xE9", "caf\\xE9"},
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PrintableCase{"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
                     PrintableCase{"BeyondU10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
                     PrintableCase{"CutSequence", "\xE2\x82z", "\\xE2\\x82z"},
-                    PrintableCase{"LoneContinuation", "\x80", "\\x80"}),
+                    PrintableCase{"LoneTrailByte", "\x80", "\\x80"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -84,22 +84,24 @@ TEST_P(PlayWaveChecks, PlaysVisibleWaves) {
               GetParam().played ? std::vector<std::string>{path} : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, PlayWaveChecks,
-    testing::Values(
-        CheckCase{"EmptyPath", "", false, false}, CheckCase{"SmallLetters", "x.wav", true, true},
-        CheckCase{"Capitals", "X.WAV", true, true}, CheckCase{"MixedCase", "x.Wav", true, true},
-        CheckCase{"NoDotBeforeWav", "xwav", true, true},
-        CheckCase{"EndsInWave", "x.wave", false, false},
-        CheckCase{"TrailingSlash", "x.wav/", false, false},
-        CheckCase{"FolderNamedWav", "draw.wav", true, false},
-        CheckCase{"MissingFile", "missing.wav", true, false},
-        CheckCase{"HiddenFile", ".x.wav", true, false},
-        CheckCase{"InHiddenFolder", ".packs/x.wav", true, true},
-        CheckCase{"Fifo", "pipe.wav", true, false}, CheckCase{"LinkToFile", "link.wav", true, true},
-        CheckCase{"LinkToDirectory", "folder-link.wav", true, false},
-        CheckCase{"NulBeforeWav", std::string("x.wav\0.wav", 10), true, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Paths, PlayWaveChecks,
+                         testing::Values(CheckCase{"EmptyPath", "", false, false},
+                                         CheckCase{"SmallLetters", "x.wav", true, true},
+                                         CheckCase{"Capitals", "X.WAV", true, true},
+                                         CheckCase{"MixedCase", "x.Wav", true, true},
+                                         CheckCase{"NoDotBeforeWav", "xwav", true, true},
+                                         CheckCase{"EndsInWave", "x.wave", false, false},
+                                         CheckCase{"TrailingSlash", "x.wav/", false, false},
+                                         CheckCase{"FolderNamedWav", "draw.wav", true, false},
+                                         CheckCase{"MissingFile", "missing.wav", true, false},
+                                         CheckCase{"HiddenFile", ".x.wav", true, false},
+                                         CheckCase{"InHiddenFolder", ".packs/x.wav", true, true},
+                                         CheckCase{"Fifo", "pipe.wav", true, false},
+                                         CheckCase{"LinkToFile", "link.wav", true, true},
+                                         CheckCase{"LinkToFolder", "folder-link.wav", true, false},
+                                         CheckCase{"NulBeforeWav", std::string("x.wav\0.wav", 10),
+                                                   true, false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(PlayWaveChecks, ThreeCharactersOrFewerAreComparedWhole) {
     RecordingProbe probe;

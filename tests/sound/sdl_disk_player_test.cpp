@@ -103,7 +103,7 @@ TEST_F(DiskPlayerTest, AudioStartsAtTheFirstPlayNotBefore) {
 // A start that fails (here for a driver SDL does not have) is not tried again at later cues:
 // each try would load and probe the audio libraries anew. So even with a working driver back,
 // the player stays silent.
-TEST_F(DiskPlayerTest, FailedAudioStartIsNotRetriedAtLaterCues) {
+TEST_F(DiskPlayerTest, FailedAudioStartNotRetriedAtLaterCues) {
     if (std::getenv(kFreshProcessVariable) == nullptr && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
         // Audio that an earlier test started would not be started again: a process of its own.
         EXPECT_EQ(RerunInFreshProcess(), 0);
@@ -148,7 +148,7 @@ TEST_F(DiskPlayerTest, AfterAStallTheNextCueTriesAFreshDevice) {
     ExpectPlayedExactly(*wave, '\0');
 }
 
-TEST_F(DiskPlayerTest, PlayingInstallsNoSigintOrSigtermHandler) {
+TEST_F(DiskPlayerTest, PlayingSetsNoSigintOrSigtermHandler) {
     SdlWavePlayer player;
     player.PlayToEnd(CuePath(SCAFFLE_PROGRAM_DIR, Cue::Miss));
     ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
@@ -159,7 +159,7 @@ TEST_F(DiskPlayerTest, PlayingInstallsNoSigintOrSigtermHandler) {
     }
 }
 
-TEST_F(DiskPlayerTest, FifoOrFolderIsNeitherOpenedNorWaitedFor) {
+TEST_F(DiskPlayerTest, FifoOrFolderNeitherOpenedNorWaitedFor) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("pipe.wav").c_str(), 0600), 0);
     std::filesystem::create_directory(dir.File("folder.wav"));
@@ -194,7 +194,7 @@ TEST_P(DiskCue, SendsAllSamplesThenReturns) {
     EXPECT_GE(elapsed, wave->Seconds() - kTimingTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cues, DiskCue,
+INSTANTIATE_TEST_SUITE_P(Cue, DiskCue,
                          testing::Values(CueCase{"Miss", Cue::Miss}, CueCase{"Solved", Cue::Solved},
                                          CueCase{"FigureComplete", Cue::FigureComplete}),
                          [](const auto& info) { return info.param.name; });
@@ -241,7 +241,7 @@ TEST_P(DiskFormat, PlaysUnchanged) {
     EXPECT_GE(elapsed, wave->Seconds() - kTimingTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DiskFormat,
+INSTANTIATE_TEST_SUITE_P(Format, DiskFormat,
                          testing::Values(FormatCase{"Unsigned8Stereo11025", 1, 2, 11025, 8, '\x80'},
                                          FormatCase{"Signed16Stereo44100", 1, 2, 44100, 16, 0},
                                          FormatCase{"Float32Mono48000", 3, 1, 48000, 32, 0}),

@@ -23,7 +23,7 @@ std::string MissCue() {
 }
 
 // First in this program, so nothing has played yet.
-TEST(SoundLoadingTest, AudioStackIsNotMappedUntilASoundPlays) {
+TEST(SoundLoadingTest, AudioStackIsNotMappedUntilSoundPlays) {
     ASSERT_EQ(MappedAudioLibrary(), "") << "mapped at start-up";
 
     TempDir dir;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Relative names would be searched for on the library path.
         ModuleCase{"RelativeName", [](const TempDir&) { return std::string("libm.so.6"); }},
         // The real module, named from the working folder: dlopen would load it.
-        ModuleCase{"RelativeRealModule",
+        ModuleCase{"RealModuleByPath",
                    [](const TempDir&) {
                        return "./" + std::filesystem::relative(SdlPlayerModulePath()).string();
                    }},

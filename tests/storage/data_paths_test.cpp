@@ -95,7 +95,7 @@ TEST_F(LayeredPaths, WaveFilesAlwaysComeFromTheProgramDir) {
     EXPECT_EQ(paths.WaveFile("clap.wav"), program.File("clap.wav"));
 }
 
-TEST(PlayerDataDir, XdgDataHomeWhenAbsoluteElseTheHomeFolder) {
+TEST(PlayerDataDir, XdgDataHomeWhenAbsoluteElseHomeFolder) {
     const struct {
         const char* dataHome;
         const char* home;

@@ -104,7 +104,7 @@ TEST(FileReplaceTest, StagedFileIsNoLeftoverToAnotherSave) {
     EXPECT_EQ(ReadBytes(dir.File("sfcat.sfc")), "built");
 }
 
-TEST(FileReplaceTest, StagingIntoAMissingFolderLeavesNothing) {
+TEST(FileReplaceTest, StagingIntoMissingFolderLeavesNothing) {
     TempDir dir;
     StagedFile staged;
     const auto problem = StageFile(dir.File("no/tv.sfp"), "new", 0644, staged);
@@ -125,7 +125,7 @@ bool MakesUnnamedFiles(const std::string& folder) {
 // temporary is ever taken for a leftover, not even in the moment after it was made. Where the
 // file system makes no unnamed files, that holds for writers that take the folder lock, as the
 // save and the build do.
-TEST(FileReplaceTest, CleanUpNeverRemovesATemporaryBeingMade) {
+TEST(FileReplaceTest, CleanUpNeverRemovesTemporaryBeingMade) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), "old");
     const bool locked = !MakesUnnamedFiles(dir.Path());
@@ -156,7 +156,7 @@ TEST(FileReplaceTest, CleanUpNeverRemovesATemporaryBeingMade) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"sfcat.sfc"});
 }
 
-TEST(FileReplaceTest, FolderStepsNoteWhatIsMadeAndWhatBlocks) {
+TEST(FileReplaceTest, FolderStepsNoteWhatIsMadeWhatBlocks) {
     TempDir dir;
     std::vector<std::string> made;
     EXPECT_EQ(MakeFolderSteps(dir.File("a/b/c"), 0755, &made), 0);

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FolderWriteFaultTest,
                              return info.param.name;
                          });
 
-TEST(FolderWriteTest, CommitPutsEveryFileInPlaceKeepsFolders) {
+TEST(FolderWriteTest, CommitPutsAllFilesInPlaceKeepsFolders) {
     TempDir dir;
     WriteBytes(dir.File("sfcat.sfc"), "old");
     const Identity category = IdentityOf(dir.File("sfcat.sfc"));
@@ -179,7 +179,7 @@ TEST(FolderWriteTest, CommitPutsEveryFileInPlaceKeepsFolders) {
 
 // Renames cannot be taken back: a failure after the first says which files are in place, and
 // the files after it stay old, with no temporary left.
-TEST(FolderWriteTest, FailedLaterRenameNamesTheReplacedFiles) {
+TEST(FolderWriteTest, FailedLaterRenameNamesReplacedFiles) {
     TempDir dir;
     WriteBytes(dir.File("a.sfp"), "old a");
     WriteBytes(dir.File("sfcat.sfc"), "old category");
