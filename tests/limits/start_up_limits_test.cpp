@@ -93,7 +93,7 @@ TEST(OpenFilesLimit, EnoughFreeDescriptorsAreEnough) {
     EXPECT_EQ(said, "nothing");
 }
 
-TEST(StackLimit, ASmallSoftLimitIsRaisedForMainAndNewThreads) {
+TEST(StackLimit, SmallSoftLimitIsRaisedForMainAndNewThreads) {
     const std::string said = InChild(RLIMIT_STACK, 96 * kKiB, Hard(RLIMIT_STACK), [] {
         const auto problem = RaiseLimitsFor({0, 1024 * kKiB}, "Quiz");
         pthread_attr_t defaults;

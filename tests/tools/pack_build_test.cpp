@@ -97,7 +97,7 @@ TEST(PackBuild, PhraseFileInASubfolderIsMadeWithItsFolder) {
     EXPECT_EQ(ReadBytes(program.File("new/packs/thing.sfp")), PadField("Kite", 100));
 }
 
-TEST(PackBuild, OnlyTheDataFilesAreLeftInTheProgramDirectory) {
+TEST(PackBuild, OnlyDataFilesAreLeftInTheProgramDirectory) {
     TempDir source, program;
     WriteSources(source.Path(), FiveCategorySources());
     ASSERT_TRUE(BuildPack(source.Path(), program.Path()).built);
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "p.sfp.txt",
                     1,
                     "101 bytes long"},
-        RefusalCase{"CharacterOutsideWindows1252",
+        RefusalCase{"LetterOutsideWindows1252",
                     {{"p.sfp.txt", "Kōbe\n"}},
                     "p.sfp.txt",
                     1,
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "U+009B has no Windows-1252 form"},
         // A tag character shows as nothing: refused, never dropped from the phrase unseen.
-        RefusalCase{"InvisibleTagByCodePointOnly",
+        RefusalCase{"HiddenTagByCodePointOnly",
                     {{"p.sfp.txt", "Kite\xF3\xA0\x81\x81\n"}},
                     "p.sfp.txt",
                     1,
@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "p.sfp.txt",
                     2,
                     "repeats \"Café\" of line 1"},
-        RefusalCase{"RepeatInTwoFilesOfACategory",
+        RefusalCase{"RepeatInTwoCategoryFiles",
                     {{"categories.txt", "Person | p.sfp\nThing | t.sfp\nPerson | q.sfp\n"},
                      {"p.sfp.txt", "Pelé\n"},
                      {"t.sfp.txt", "Kite\n"},
@@ -398,13 +398,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "categories.txt",
                     0,
                     "holds no category"},
-        RefusalCase{"MorePhrasesThanTheGameReads",
+        RefusalCase{"MorePhrasesThanGameReads",
                     {{"p.sfp.txt", NumberedPhrases(32768)}},
                     "p.sfp.txt",
                     32768,
                     "more than 32767 phrases"},
         RefusalCase{
-            "MoreRecordsThanTheGameReads",
+            "MoreRecordsThanGameReads",
             {{"categories.txt", RepeatedLine("Person | p.sfp", 32768)}, {"p.sfp.txt", "Kite\n"}},
             "categories.txt",
             32768,

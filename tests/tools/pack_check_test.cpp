@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    Severity::Warning, "thing.sfp", 3, "repeats record 1 in capitals"},
         BrokenCase{
-            "RepeatInTwoFilesOfACategory",
+            "RepeatInTwoCategoryFiles",
             [](const TempDir& d) {
                 AppendTo(d.File("sfcat.sfc"), CategoryRecord{"Place", "more.sfp", ""}.Serialize());
                 WriteBytes(d.File("more.sfp"), PhraseFileBytes({"Paris", "OSLO"}));

@@ -120,7 +120,7 @@ void ManyShows(const Scene& s) {
 
 class Hostile : public testing::TestWithParam<HostileCase> {};
 
-TEST_P(Hostile, RefusedTouchingNothing) {
+TEST_P(Hostile, RefusedNothingTouched) {
     Scene scene;
     GetParam().setUp(scene);
     const auto before = Snapshot(scene.target.Path());
@@ -354,7 +354,7 @@ TEST(PackSafety, ListIntoAClosedPipeSaysSoAndFails) {
 }
 
 // The warnings go into the closed pipe; the build still writes every file and says so.
-TEST(PackSafety, BuildWithWarningsIntoAClosedPipeStillBuilds) {
+TEST(PackSafety, BuildWithWarningsIntoClosedPipeStillBuilds) {
     Scene scene;
     WriteBytes(scene.source.File("thing.sfp.txt"), "Umbrella\n42\n");
     const auto [status, out] = RunIntoClosedPipe(Build(scene), 2);

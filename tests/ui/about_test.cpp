@@ -149,7 +149,7 @@ TEST_F(AboutTest, OkIsTheDefaultButtonAndHasTheFocus) {
     EXPECT_FALSE(dialog_->isVisible());
 }
 
-TEST_F(AboutTest, IsAFixedDialogWithoutCloseButtonOrSystemMenu) {
+TEST_F(AboutTest, IsFixedDialogWithoutCloseButtonOrSystemMenu) {
     Open();
     EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("About Scaffle 95"));
     EXPECT_EQ(dialog_->geometry(), QRect(1140 / 15, 1515 / 15, 4440 / 15, 1905 / 15));

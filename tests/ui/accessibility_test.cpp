@@ -108,10 +108,10 @@ void PrintTo(const BoardWordsCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class BoardWordsTest : public AccessibilityTest,
-                       public ::testing::WithParamInterface<BoardWordsCase> {};
+class BoardWords : public AccessibilityTest,
+                   public ::testing::WithParamInterface<BoardWordsCase> {};
 
-TEST_P(BoardWordsTest, SayTheState) {
+TEST_P(BoardWords, SayTheState) {
     Start({GetParam().phrase});
     PressAll(GetParam().pressed);
     EXPECT_EQ(BoardText(), QString::fromUtf8(GetParam().words));
@@ -121,7 +121,7 @@ TEST_P(BoardWordsTest, SayTheState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    States, BoardWordsTest,
+    States, BoardWords,
     ::testing::Values(
         BoardWordsCase{"FreshPuzzle", "CAT", "",
                        "Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0."},
@@ -292,7 +292,7 @@ TEST_F(AccessibilityTest, WithoutAListenerNoNewsIsBuilt) {
     EXPECT_TRUE(BoardText().contains(QStringLiteral("1 word. blank, A, blank.")));
 }
 
-TEST_F(AccessibilityTest, LettersArePushButtonsWithPressAction) {
+TEST_F(AccessibilityTest, LetterIsPushButtonWithPressAction) {
     Start({"CAT"});
     QAccessibleInterface* c = Letter('C');
     EXPECT_EQ(c->role(), QAccessible::Button);
@@ -361,7 +361,7 @@ TEST_F(AccessibilityTest, SolveKeepsGuessedLettersTillNext) {
     }
 }
 
-TEST_F(AccessibilityTest, AfterGameOverNoLetterIsCalledGuessed) {
+TEST_F(AccessibilityTest, AfterGameOverNoLetterReadsGuessed) {
     Start({"CAT"});
     PressAll("BDEFGHIJKL");
     ASSERT_EQ(main_->TheGame().Facts().outcome, PuzzleOutcome::GameOver);
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0.", "", ""},
         PieceCase{"ParagraphAtTheStart", QAccessible::ParagraphBoundary, 0,
                   "Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0.", "", ""},
-        PieceCase{"NoBoundaryBeforeTheStart", QAccessible::NoBoundary, -1, "", "", ""},
+        PieceCase{"NoBoundaryBeforeStart", QAccessible::NoBoundary, -1, "", "", ""},
         PieceCase{"NoBoundaryAtTheEnd", QAccessible::NoBoundary, -2,
                   "Person. 1 word, 3 letters. Misses 0 of 10. Correct phrases 0.", "", ""}),
     [](const ::testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });

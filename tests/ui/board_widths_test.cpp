@@ -32,7 +32,7 @@ std::vector<std::string> DisplayStrings(std::string_view upper) {
     return words;
 }
 
-TEST(BoardWidthsTest, TableMeasuresShippedWordsLikeTheCanvas) {
+TEST(BoardWidthsTest, TableMeasuresShippedWordsLikeCanvas) {
     BoardCanvas canvas;
     int measured = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SCAFFLE_PHRASE_SOURCES)) {
@@ -52,7 +52,7 @@ TEST(BoardWidthsTest, TableMeasuresShippedWordsLikeTheCanvas) {
     EXPECT_GT(measured, 1000);
 }
 
-TEST(BoardWidthsTest, TableHoldsTheDrawingWidthAndLineHeight) {
+TEST(BoardWidthsTest, TableHoldsDrawingWidthAndLineHeight) {
     BoardCanvas canvas;
     EXPECT_FLOAT_EQ(kBoardFontWidths.drawingWidth, canvas.Drawing().width() * 15.0f);
     canvas.SetCurrentY(0);

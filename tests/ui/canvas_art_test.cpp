@@ -93,7 +93,7 @@ std::string PixelCaseName(const testing::TestParamInfo<PixelCase>& info) {
 
 class GallowsPixel : public testing::TestWithParam<PixelCase> {};
 
-TEST_P(GallowsPixel, HasThePiecesColour) {
+TEST_P(GallowsPixel, HasPiecesColour) {
     const QImage picture(":/art/gallows.bmp");
     const PixelCase& pixel = GetParam();
     EXPECT_EQ(QColor(picture.pixel(pixel.x, pixel.y)), pixel.colour);
@@ -179,7 +179,7 @@ const QColor kTransparent(0, 0, 0, 0);
 
 class IconPixel : public testing::TestWithParam<PixelCase> {};
 
-TEST_P(IconPixel, HasThePiecesColour) {
+TEST_P(IconPixel, HasPiecesColour) {
     const QImage image = QImage(":/art/scaffle.ico").convertToFormat(QImage::Format_ARGB32);
     const PixelCase& pixel = GetParam();
     const QColor colour = image.pixelColor(pixel.x, pixel.y);

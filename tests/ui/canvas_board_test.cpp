@@ -221,7 +221,7 @@ TEST_F(CanvasTest, StrokesArePenWidthTwoPixels) {
     EXPECT_EQ(PixelAt(drawing, 201, 150), kWhite);
 }
 
-TEST_F(CanvasTest, ClearLeavesOnlyWhiteAndHomesTheTextPosition) {
+TEST_F(CanvasTest, ClearLeavesOnlyWhiteAndHomesTextPosition) {
     canvas_.PaintGallows(4500, 1000);
     canvas_.Circle(6000, 1600, 130);
     canvas_.SetCurrentX(200);

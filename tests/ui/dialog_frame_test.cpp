@@ -24,9 +24,9 @@ void PrintTo(const Frame& frame, std::ostream* out) {
     *out << frame.name;
 }
 
-class DialogFrameTest : public ::testing::TestWithParam<Frame> {};
+class DialogFrames : public ::testing::TestWithParam<Frame> {};
 
-TEST_P(DialogFrameTest, HasCaptionAndOnlyTheCloseBox) {
+TEST_P(DialogFrames, HasCaptionAndOnlyTheCloseBox) {
     QMainWindow main;
     QDialog dialog(&main, DialogFrameFlags(GetParam().frame));
     SetDialogFrame(dialog, GetParam().frame);
@@ -37,7 +37,7 @@ TEST_P(DialogFrameTest, HasCaptionAndOnlyTheCloseBox) {
     EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), GetParam().closeBox);
 }
 
-TEST_P(DialogFrameTest, MainMinimisedAlongIsRestored) {
+TEST_P(DialogFrames, MainMinimisedAlongIsRestored) {
     QMainWindow main;
     main.show();
     QDialog dialog(&main, DialogFrameFlags(GetParam().frame));
@@ -53,7 +53,7 @@ TEST_P(DialogFrameTest, MainMinimisedAlongIsRestored) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST_P(DialogFrameTest, MainMinimisesAloneAfterClose) {
+TEST_P(DialogFrames, MainMinimisesAloneAfterClose) {
     QMainWindow main;
     main.show();
     QDialog dialog(&main, DialogFrameFlags(GetParam().frame));
@@ -69,7 +69,7 @@ TEST_P(DialogFrameTest, MainMinimisesAloneAfterClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , DialogFrameTest,
+    , DialogFrames,
     ::testing::Values(Frame{"About", DialogFrame::FixedDialog, Qt::Dialog, false},
                       Frame{"SelectCat", DialogFrame::FixedToolWindow, Qt::Tool, true}),
     [](const auto& info) { return std::string(info.param.name); });

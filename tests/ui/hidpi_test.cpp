@@ -201,7 +201,7 @@ TEST_P(DoubleScale, GallowsPixelsAre2x2Blocks) {
     EXPECT_GT(compared, 30000);
 }
 
-TEST_P(DoubleScale, StrokesInPlaceDoubledAndSharp) {
+TEST_P(DoubleScale, StrokesPlacedDoubledAndSharp) {
     // The rope: two black columns at 1x, four at 2x, with white beside them.
     for (int x = kRopeLeft - 1; x <= kRopeLeft + 2; ++x) {
         const bool rope = x == kRopeLeft || x == kRopeLeft + 1;

@@ -772,13 +772,13 @@ INSTANTIATE_TEST_SUITE_P(
             "EachMissPlaysDrawAgain", true, "", "QRS", false, {"draw.wav", "draw.wav", "draw.wav"}},
         CueCase{"HitPlaysNothing", true, "", "CA", false, {}},
         CueCase{"SolvePlaysClap", true, "", "CAT", true, {"clap.wav"}},
-        CueCase{"SolveAfterMissesPlaysOnlyClap", true, "QR", "CAT", true, {"clap.wav"}},
+        CueCase{"MissesThenSolvePlaysOnlyClap", true, "QR", "CAT", true, {"clap.wav"}},
         CueCase{
             "TenthMissPlaysDrawThenDead", true, "BDEFGHIJK", "L", false, {"draw.wav", "dead.wav"}},
         CueCase{"AfterGameOverNothingPlays", true, "BDEFGHIJKL", "CMNO", false, {}},
         CueCase{"SoundsOffMissPlaysNothing", false, "", "Q", false, {}},
         CueCase{"SoundsOffSolvePlaysNothing", false, "", "CAT", true, {}},
-        CueCase{"SoundsOffLastMissPlaysNothing", false, "BDEFGHIJK", "L", false, {}}),
+        CueCase{"SoundsOffTenthMissIsSilent", false, "BDEFGHIJK", "L", false, {}}),
     [](const ::testing::TestParamInfo<CueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainTest, CtrlSTogglesSoundsAndTheNextCueFollows) {

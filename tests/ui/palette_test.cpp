@@ -182,7 +182,7 @@ TEST_P(DarkPaletteTest, GameOverReadsInARed) {
     EXPECT_LT(ink.green, 128);
 }
 
-TEST_P(DarkPaletteTest, AboutFigureIsBlackOnALightGround) {
+TEST_P(DarkPaletteTest, AboutFigureIsBlackOnLightGround) {
     const Render& render = Rendered(GetParam());
     ASSERT_TRUE(render.made);
     const QImage picture = render.about.copy(render.picture);

@@ -214,7 +214,7 @@ const Case kCases[] = {
 
 class QtOption : public ::testing::TestWithParam<Case> {};
 
-TEST_P(QtOption, OpensTheWindowAndReachesQt) {
+TEST_P(QtOption, OpensWindowAndReachesQt) {
     const Case& c = GetParam();
     std::optional<XServer> server;
     if (c.x11) {

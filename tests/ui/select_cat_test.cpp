@@ -188,7 +188,7 @@ TEST_F(SelectCatTest, ReopeningAfterOkShowsTheSavedFlags) {
     }
 }
 
-TEST_F(SelectCatTest, ReopeningAfterCloseBoxShowsFlagsNotBoxes) {
+TEST_F(SelectCatTest, ReopenAfterCloseBoxShowsFlagsNotBoxes) {
     Open();
     SetBoxes(*dialog_, {false, false, true, false, false});
     dialog_->close();

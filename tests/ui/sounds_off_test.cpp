@@ -42,7 +42,7 @@ class SoundsOffTest : public testing::Test {
     std::unique_ptr<Main> window_;
 };
 
-TEST_F(SoundsOffTest, SolveAndGameOverLoadNothingUntilSoundsOn) {
+TEST_F(SoundsOffTest, SolveAndGameOverLoadNothingTillSoundsOn) {
     ASSERT_EQ(MappedAudioLibrary(), "") << "mapped before the game started";
     phrases_ = std::make_unique<ScafflePhraseSource>(dir_.Path(), flags_, random_);
     window_ = std::make_unique<Main>(dir_.Path(), *phrases_, random_, flags_);
