@@ -260,8 +260,7 @@ bool Main::ShowAndStartUp() {
     return started;
 }
 
-void Main::TellNews() {
-    const BoardFacts facts = game_->Facts();
+void Main::TellNews(const BoardFacts& facts) {
     const bool focusReturning = std::exchange(focusReturning_, false);
     // The news and the words are built only while an assistive client listens.
     if (QAccessible::isActive()) {
@@ -282,12 +281,12 @@ void Main::TellNews() {
 }
 
 void Main::SpeakBoard() {
-    TellNews();
-    MarkGuessedLetters();
+    const BoardFacts facts = game_->Facts();
+    TellNews(facts);
+    MarkGuessedLetters(facts);
 }
 
-void Main::MarkGuessedLetters() {
-    const BoardFacts facts = game_->Facts();
+void Main::MarkGuessedLetters(const BoardFacts& facts) {
     // A dimmed letter is a guessed one while a puzzle is played and once it is solved; after
     // the game over every letter is dimmed. A solve changes only its own letter: a screen
     // reader takes in every change it is sent before it speaks the solve.
@@ -553,7 +552,7 @@ void Main::ProcessPendingEvents() {
     // The game stops here to let the window catch up before a solve or a game over: what
     // happened is told first.
     if (QAccessible::isActive())
-        TellNews();
+        TellNews(game_->Facts());
     QCoreApplication::processEvents();
 }
 
@@ -586,7 +585,7 @@ void Main::PlayWave(const std::string& path) {
     // A cue holds the game until it ends: the result is told first, while it plays. The
     // letters change after the cue, with the guess: a screen reader takes in every change it
     // is sent before it speaks what it was told.
-    TellNews();
+    TellNews(game_->Facts());
     if (!QAccessible::isActive()) {
         playWave_(path);
         return;

@@ -85,9 +85,9 @@ class Main : public QMainWindow, public GameView {
     // game, announcing what changed. Called whenever the game may have moved on.
     void SpeakBoard();
     // The board's part alone: the news and the words, which a cue is preceded by.
-    void TellNews();
+    void TellNews(const BoardFacts& facts);
     // Which letters read as guessed.
-    void MarkGuessedLetters();
+    void MarkGuessedLetters(const BoardFacts& facts);
     // Hands a line to the screen reader, noting when and what, so that a line cut short by
     // the next key is carried into the next one.
     void Tell(const std::string& line, const std::string& newMisses);
